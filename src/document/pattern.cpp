@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "document/snap.h"
-#include "model/outline_patterns.h"
+#include "model/outline_helpers.h"
 
 namespace {
 
