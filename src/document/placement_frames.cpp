@@ -200,8 +200,10 @@ void SwapStartEnd(PlacementRecord* r) {
   bool local[2];
   LeaveLocalFrames(r, local);
   SwapEnds(r);
-  EnterLocalFrames(r, local);
+  // The half turn comes before the points go back into their frames: a frame built with the old
+  // rotation would store the end's offsets turned the wrong way round.
   r->rotation = std::fmod(r->rotation + 360.0, 360.0) - 180.0;
+  EnterLocalFrames(r, local);
 }
 
 void ReverseOperation(PlacementRecord* r) {

@@ -232,12 +232,12 @@ TEST_F(Placement, SwappingEndsTwiceRestoresTheOperation) {
   EXPECT_EQ(GetAxisRefCode(0, &other->start), RefOpEnd | RefBendOutside);
   EXPECT_EQ(GetAxisRefCode(1, &other->start), RefOpStart | RefAlternate);
   EXPECT_EQ(GetAxisRefCode(2, &other->start), RefOpCentre);
-  EXPECT_NEAR(a->end.offsets[0], -4.0, 1e-12);
+  EXPECT_NEAR(a->end.offsets[0], -4.0, 1e-12);  // rotation 0: the end lies 4 to the start's -x
   SwapStartEnd(a);
   EXPECT_EQ(a->startPos.x, 2.0);
   EXPECT_EQ(a->endPos.x, 6.0);
   EXPECT_EQ(a->rotation, -180.0);
-  EXPECT_NEAR(a->end.offsets[0], 4.0, 1e-12);
+  EXPECT_NEAR(a->end.offsets[0], -4.0, 1e-12);  // a half-turned frame: +x of the world is its -x
   EXPECT_EQ(GetAxisRefCode(0, &other->start), RefOpStart | RefBendOutside);
   EXPECT_EQ(GetAxisRefCode(1, &other->start), RefOpEnd | RefAlternate);
   a->rotation = 90.0;
