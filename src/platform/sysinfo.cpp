@@ -9,21 +9,13 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/settings_files.h"
 #include "platform/testhooks.h"
 
 namespace {
 
-std::string ConfigDirectory() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home ? home : "") + "/.config";
-  }
-  return base + "/varenlok";
-}
+// One definition for every caller: the settings stores own it (with its test override).
+std::string ConfigDirectory() { return SettingsConfigDirectory(); }
 
 void MakeDirectories(const std::string& path) {
   for (std::size_t i = 1; i <= path.size(); ++i) {

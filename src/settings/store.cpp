@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
+#include "settings/links.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ struct SettingsStoreState {
   HKEY root;               // HKEY_CURRENT_USER, or HKEY_LOCAL_MACHINE around the stock-list reads
   std::string iniPath;     // empty: string 1001
   HINSTANCE module;        // whose string table names sections and keys
-  HWND owner;              // owner of the message boxes
 };
-SettingsStoreState gStore = {0, HKEY_CURRENT_USER, {}, nullptr, nullptr};
+SettingsStoreState gStore = {0, HKEY_CURRENT_USER, {}, nullptr};
 
 // The text of a string id, at most maxChars characters; empty when the id has none.
 std::string Text(std::uint32_t id, int maxChars) {
@@ -55,6 +55,8 @@ bool Names(std::uint32_t sectionId, const char* keyText, std::uint32_t keyId, st
   }
   return !section->empty();
 }
+
+HWND MessageOwner() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
 
 std::string KeyPath(const std::string& section) { return std::string(kSettingsKeyBase) + section; }
 
@@ -277,12 +279,11 @@ int SetSettingsRoot(int machine) {
 
 void SetSettingsFilePath(const char* path) { gStore.iniPath = path ? path : ""; }
 void SetSettingsModule(HINSTANCE module) { gStore.module = module; }
-void SetMessageOwner(HWND owner) { gStore.owner = owner; }
 
 int ShowErrorMessage(std::uint32_t textId) {
   std::string text = Text(textId, 256);
   std::string caption = Text(kAppTitleText, 31);
-  MessageBox(gStore.owner, text.c_str(), caption.empty() ? nullptr : caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(MessageOwner(), text.c_str(), caption.empty() ? nullptr : caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
   return 1;
 }
 
@@ -291,7 +292,7 @@ int AskMessage(std::uint32_t titleId, std::uint32_t textId, std::uint32_t style)
   std::string text = Text(textId, 512);
   // The question icon replaces the caller's icon bits: or-ing it into another icon would make a third.
   UINT type = (style & ~MB_ICONMASK) | MB_ICONQUESTION;
-  return MessageBox(gStore.owner, text.c_str(), titleId ? caption.c_str() : nullptr, type);
+  return MessageBox(MessageOwner(), text.c_str(), titleId ? caption.c_str() : nullptr, type);
 }
 
-void ResetSettingsStoreForTest() { gStore = SettingsStoreState{0, HKEY_CURRENT_USER, {}, nullptr, nullptr}; }
+void ResetSettingsStoreForTest() { gStore = SettingsStoreState{0, HKEY_CURRENT_USER, {}, nullptr}; }

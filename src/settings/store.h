@@ -53,8 +53,6 @@ void SetSettingsFilePath(const char* path);
 // The module whose string table names the sections and keys (a stock library sets its own);
 // null is the program.
 void SetSettingsModule(HINSTANCE module);
-// The window that owns the message boxes (the frame, once it exists).
-void SetMessageOwner(HWND owner);
 
 // Message box owned by the frame: text = string textId (at most 256 characters), caption = the
 // application title (string 1002), exclamation icon, OK. Returns 1.
