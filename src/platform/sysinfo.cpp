@@ -14,9 +14,6 @@
 
 namespace {
 
-// One definition for every caller: the settings stores own it (with its test override).
-std::string ConfigDirectory() { return SettingsConfigDirectory(); }
-
 void MakeDirectories(const std::string& path) {
   for (std::size_t i = 1; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
@@ -39,7 +36,7 @@ BOOL GetVersionEx(OSVERSIONINFO* info) {
 }
 
 UINT GetWindowsDirectory(char* buffer, UINT size) {
-  std::string dir = ConfigDirectory();
+  std::string dir = SettingsConfigDirectory();  // the same place the settings stores use
   MakeDirectories(dir);
   if (buffer == nullptr || dir.size() + 1 > size) return static_cast<UINT>(dir.size() + 1);
   std::memcpy(buffer, dir.c_str(), dir.size() + 1);
