@@ -97,7 +97,7 @@ TEST_F(Placement, MeasuringFromEdgesOperationsAndBends) {
   ToolRecord brakeTool = {};
   brakeTool.toolCode = 20400;
   brakeTool.machineKind = MachineBrake;
-  PlacementRecord* a = AddTestOperation(20000, MachinePunch, nullptr, {2, 2, 0.06}, {6, 2, 0.0});
+  AddTestOperation(20000, MachinePunch, nullptr, {2, 2, 0.06}, {6, 2, 0.0});
   PlacementRecord* b = AddTestOperation(20001, MachineBrake, &brakeTool, {5, 0, 0.06}, {5, 8, 0.06}, nullptr, kBrakeExtraSize);
   double* extra = OperationExtra(TestOperation(20001));
   extra[0] = 0.06;   // inside radius
