@@ -15,7 +15,6 @@
 // Counts in brackets override what is written in place of the real number, for broken files.
 // Options: --print-offsets writes "stock-offset N" and the machines' offsets to stdout.
 #include <cstring>
-#include <map>
 
 #include "document/bitarray.h"
 #include "document/fab_records.h"
