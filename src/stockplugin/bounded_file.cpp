@@ -1,55 +1,53 @@
-// Bounded reads over POSIX files. Shared by the program and the stock libraries (both compile
-// this file); nothing here keeps a handle open between the callers' uses.
+// Bounded reads over the layer's file handles. Shared by the program and the stock libraries
+// (both compile this file); nothing here keeps a handle open between the callers' uses.
 #include "stockplugin/bounded_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <new>
+
+#include "platform/file.h"
 
 namespace {
 
-std::string Native(const char* path) {
-  std::string s = path ? path : "";
-  for (char& c : s)
-    if (c == '\\') c = '/';
-  return s;
+bool SetPosition(HANDLE h, std::uint64_t position) {
+  LONG high = static_cast<LONG>(position >> 32);
+  DWORD low = SetFilePointer(h, static_cast<LONG>(static_cast<DWORD>(position)), &high, FILE_BEGIN);
+  return !(low == INVALID_SET_FILE_POINTER && (static_cast<std::uint64_t>(static_cast<DWORD>(high)) << 32 | low) != position);
 }
 
 }  // namespace
 
 BoundedFile* OpenFileForReading(const char* path) {
-  std::string native = Native(path);
-  if (native.empty()) return nullptr;
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  if (!path || !*path) return nullptr;
+  HANDLE h = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  DWORD high = 0;
+  DWORD low = GetFileSize(h, &high);
+  if (low == INVALID_FILE_SIZE && high == 0xFFFFFFFFu) {
+    CloseHandle(h);
     return nullptr;
   }
-  BoundedFile* f = new (std::nothrow) BoundedFile{fd, static_cast<std::uint64_t>(st.st_size), 0};
-  if (!f) ::close(fd);
+  BoundedFile* f = new (std::nothrow) BoundedFile{h, static_cast<std::uint64_t>(high) << 32 | low, 0};
+  if (!f) CloseHandle(h);
   return f;
 }
 
 void CloseBoundedFile(BoundedFile* file) {
   if (!file) return;
-  ::close(file->fd);
+  CloseHandle(file->handle);
   delete file;
 }
 
 bool ReadExactly(BoundedFile* file, void* out, std::uint64_t n) {
   if (!file || n > BytesLeft(file)) return false;
+  if (n == 0) return true;
+  if (!SetPosition(file->handle, file->position)) return false;
   auto* p = static_cast<unsigned char*>(out);
   std::uint64_t done = 0;
   while (done < n) {
-    ssize_t got = ::pread(file->fd, p + done, static_cast<std::size_t>(n - done), static_cast<off_t>(file->position + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;  // the file shrank under us, or a read error
-    done += static_cast<std::uint64_t>(got);
+    DWORD chunk = n - done > 0x40000000u ? 0x40000000u : static_cast<DWORD>(n - done);
+    DWORD got = 0;
+    if (!ReadFile(file->handle, p + done, chunk, &got, nullptr) || got == 0) return false;  // the file shrank
+    done += got;
   }
   file->position += n;
   return true;
@@ -72,7 +70,9 @@ std::uint64_t BytesLeft(const BoundedFile* file) {
 }
 
 std::string JoinPath(const char* directory, const char* name) {
-  std::string dir = Native(directory);
+  std::string dir = directory ? directory : "";
+  for (char& c : dir)
+    if (c == '\\') c = '/';
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir + Native(name);
+  return dir + (name ? name : "");
 }

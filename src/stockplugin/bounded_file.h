@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/types.h"
+
 struct BoundedFile {
-  int fd;
+  HANDLE handle;  // the layer's file handle
   std::uint64_t size;      // bytes in the file when it was opened
   std::uint64_t position;  // 64-bit: sums of counts from the file cannot wrap
 };
 
-// Opens an existing regular file for reading; null when it does not open. A "\" in the path is
-// read as "/", as in every stored path.
+// Opens an existing file for reading, shared for reading; null when it does not open (the
+// layer reads "\" as "/" and finds a name that differs only in case).
 BoundedFile* OpenFileForReading(const char* path);
 void CloseBoundedFile(BoundedFile* file);  // null is a no-op
 
@@ -24,5 +26,5 @@ bool SeekTo(BoundedFile* file, std::uint64_t position);
 bool SkipBytes(BoundedFile* file, std::uint64_t n);
 std::uint64_t BytesLeft(const BoundedFile* file);
 
-// directory + separator + name, with "\" read as "/".
+// directory + "/" + name ("\" read as "/").
 std::string JoinPath(const char* directory, const char* name);
