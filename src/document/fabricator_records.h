@@ -23,12 +23,6 @@ struct FabricatorHeader {
   std::uint32_t machineCount;
 };
 
-// Machine kinds are bits 12 to 15 of the machine class (kind word + 4096 x class word).
-constexpr std::uint32_t kMachineKindMask = 0xF000;
-constexpr std::uint32_t kBrakePress = 0x2000;
-constexpr std::uint32_t kPunchPress = 0x3000;
-constexpr std::uint32_t kDrillPress = 0x7000;
-
 struct FabricatorMachine {
   char name[32];
   std::uint32_t kind;        // kind word; the loader replaces it by the machine class
@@ -48,7 +42,8 @@ struct FabricatorMachine {
   std::uint32_t reserved104[2];
 };
 
-std::uint32_t MachineClass(const FabricatorMachine& m);  // kind word + 4096 x class word
+// Kind word + 4096 x class word; its bits 12 to 15 are the machine kind of the tool records.
+std::uint32_t MachineClass(const FabricatorMachine& m);
 
 void ReadFabricatorHeaderImage(const std::uint8_t* bytes, FabricatorHeader* out);
 void WriteFabricatorHeaderImage(const FabricatorHeader& h, std::uint8_t* bytes);
