@@ -11,6 +11,7 @@ namespace {
 int gCalls = 0;  // reset by every attach, as a stock library resets its kind
 
 const ResourceString kStrings[] = {{1, "Library string one"}, {1026, "Warning"}};
+const ResourceVersion kVersion = {0x0409, 1252, "TESTLIB", "1.2", "Test DLL", "testlib"};
 
 int Add(int a, int b) { return a + b; }
 int Bump() { return ++gCalls; }
@@ -19,6 +20,7 @@ BOOL Main(HINSTANCE module, DWORD reason, void*) {
   if (reason == DLL_PROCESS_ATTACH) {
     gCalls = 0;
     RegisterModuleStrings(module, kStrings, 2);
+    RegisterModuleVersion(module, &kVersion);
     VlTestLibraryEvent("attach", module);
 #ifdef VL_TESTLIB_REFUSE
     return FALSE;
