@@ -12,7 +12,8 @@
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
-#include "document/zz_pending.h"  // PENDING: settings/store.h
+#include "settings/directories.h"
+#include "settings/store.h"
 #include "stockplugin/bounded_file.h"
 
 FabricatorState gFab = {};

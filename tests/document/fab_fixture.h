@@ -7,7 +7,8 @@
 #include <string>
 
 #include "document/fabricator.h"
-#include "document/zz_pending.h"  // PENDING: settings/store.h
+#include "settings/directories.h"
+#include "settings/store.h"
 #include "fixture_support.h"
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
@@ -35,6 +36,7 @@ class FabricatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetSettingsDirectory(fixtures::TempDirectory().c_str());
+    ResetSettingsStoreForTest();
     ResetMessageBoxesForTest();
     SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);  // the default button
     ResetFabricatorState();
@@ -42,14 +44,17 @@ class FabricatorTest : public ::testing::Test {
   void TearDown() override {
     ResetFabricatorState();
     ResetMessageBoxesForTest();
+    ResetSettingsStoreForTest();
+    ResetDirectoriesForTest();
     SetSettingsDirectory(nullptr);
   }
   // The Vendor setting as the fabricator editor stores it: the name in 32 blank-padded
   // characters, then the file name.
-  static void SetVendor(const std::string& value) { PutStrSetting(1504, 1505, value.c_str()); }
+  static void SetVendor(const std::string& value) { PutStrSetting(kSectionVendors, 1505, value.c_str()); }
   static void UseFabricator(const std::string& path, const std::string& name = "Test fabricator") {
     std::size_t slash = path.rfind('/');
-    PutStrSetting(1100, 1103, path.substr(0, slash).c_str());
+    PutStrSetting(kSectionDirectories, kKeyFabricator, path.substr(0, slash).c_str());
+    LoadDirectories();
     std::string vendor = name;
     vendor.resize(32, ' ');
     SetVendor(vendor + path.substr(slash + 1));

@@ -246,6 +246,7 @@ TEST_F(FabricatorTest, MissingFileWarnsWithItsPath) {
   EXPECT_EQ(box.text, "Cannot find the Fabricator: \n" + fixtures::TempPath("no-such.fab") +
                           "\n\nPlease choose a Fabricator under \nOptions Fabricators or change the \nFabricator "
                           "Files directory under \nOptions Directories.");
+  EXPECT_EQ(box.caption, "Warning");
   EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONEXCLAMATION);
   EXPECT_EQ(MachineCount(), 0);
   EXPECT_EQ(LoadFabTools(0x3000), 0);
