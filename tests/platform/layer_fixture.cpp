@@ -1,7 +1,11 @@
 // Shared pieces of the layer's tests (see layer_fixture.h).
 #include "layer_fixture.h"
 
+#include <QCoreApplication>
+#include <cstdlib>
 #include <string>
+
+#include "platform/app.h"
 
 namespace {
 
@@ -64,6 +68,16 @@ int IndexOf(UINT message, HWND hwnd) {
 }
 
 void LayerTest::SetUp() {
+  // The layer starts with the first case that needs it (other cases test life without Qt).
+  static bool started = false;
+  if (!started) {
+    static int argc = 1;
+    static char name[] = "test_platform";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    PlatformInit(argc, argv);
+    started = true;
+  }
   TestResetLayer();
   TestSetScreen(1024, 768, 96, 96);
   SeenLog().clear();
