@@ -17,6 +17,11 @@
 
 namespace {
 
+// Local symbols keep the two stock libraries (the same names) apart. The file stays mapped after
+// its last free, so that a window procedure or dialog procedure the layer still holds never
+// points into unmapped code; a reload is therefore reset by its DllMain attach, not by mapping.
+constexpr int kDlFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+
 struct LibraryState {
   std::vector<std::unique_ptr<ModuleObject>> loaded;
 };
@@ -89,10 +94,10 @@ HMODULE LoadLibrary(LPCSTR path) {
   // A bare name is first looked for beside the program, as the platform searches.
   if (file.find('/') == std::string::npos) {
     std::string beside = Directory(GetProgramFilePath()) + "/" + file;
-    dl = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+    dl = dlopen(beside.c_str(), kDlFlags);
     if (dl) file = beside;
   }
-  if (dl == nullptr) dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (dl == nullptr) dl = dlopen(file.c_str(), kDlFlags);
   if (dl == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

@@ -76,6 +76,9 @@ std::string SettingsConfigDirectory() {
 
 std::string SettingsMachineDirectory() {
   if (!gFiles.directory.empty()) return gFiles.directory;
+  // The program's directory moves with the layer's test hook, and machine.reg with it.
+  const char* progDir = std::getenv("VARENLOK_PROGDIR");
+  if (progDir && *progDir) return progDir;
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return ".";

@@ -10,7 +10,8 @@ void SetSettingsDirectory(const char* dir);
 
 // The per-user directory: the test override, else $XDG_CONFIG_HOME/varenlok, else ~/.config/varenlok.
 std::string SettingsConfigDirectory();
-// The directory of the machine-wide file: the test override, else the program's own directory.
+// The directory of the machine-wide file: the test override, else the program's own directory
+// (VARENLOK_PROGDIR when set, as for the program's path).
 std::string SettingsMachineDirectory();
 
 // The whole file into bytes; a missing file reads as empty. False only when it exists and cannot be read.

@@ -9,21 +9,10 @@
 #include <cstring>
 
 #include "platform/error.h"
+#include "platform/settings_files.h"
 #include "platform/testhooks.h"
 
 namespace {
-
-std::string ConfigDirectory() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home ? home : "") + "/.config";
-  }
-  return base + "/varenlok";
-}
 
 void MakeDirectories(const std::string& path) {
   for (std::size_t i = 1; i <= path.size(); ++i) {
@@ -47,7 +36,7 @@ BOOL GetVersionEx(OSVERSIONINFO* info) {
 }
 
 UINT GetWindowsDirectory(char* buffer, UINT size) {
-  std::string dir = ConfigDirectory();
+  std::string dir = SettingsConfigDirectory();  // the same place the settings stores use
   MakeDirectories(dir);
   if (buffer == nullptr || dir.size() + 1 > size) return static_cast<UINT>(dir.size() + 1);
   std::memcpy(buffer, dir.c_str(), dir.size() + 1);

@@ -23,8 +23,8 @@ struct OSVERSIONINFO {
 // not sizeof(OSVERSIONINFO) (ERROR_INSUFFICIENT_BUFFER).
 BOOL GetVersionEx(OSVERSIONINFO* info);
 
-// The configuration directory, $XDG_CONFIG_HOME/varenlok (default ~/.config/varenlok), created
-// when missing; the INI store keeps VARENLOK.INI there. Returns the length without the NUL, or the
+// The configuration directory, $XDG_CONFIG_HOME/varenlok (default ~/.config/varenlok, or the
+// settings stores' test directory), created when missing; the INI store keeps VARENLOK.INI there. Returns the length without the NUL, or the
 // size needed (with the NUL) when the buffer is too small, as the platform does.
 UINT GetWindowsDirectory(char* buffer, UINT size);
 
