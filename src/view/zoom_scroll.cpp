@@ -13,9 +13,17 @@ static void RequestPartImage(int repaint, int rectangles) {
   if (gView.refresh) gView.refresh(repaint, rectangles);
 }
 
-// The one place the view's scroll bars reach the window. The layer has no window scroll bars yet:
-// until it does, the bars live only in gView.bars, which the view keeps as the truth either way.
-static void ShowScrollBars(HWND) {}
+// The one place the view's scroll bars reach the window. A bar holds its thumb within its range,
+// as the window's bars do: after zooming out near an end the thumb stops at that end while the
+// view keeps its centre. The layer has no window scroll bars yet; until it does the bars live only
+// in gView.bars, which the view keeps as the truth either way.
+static void ShowScrollBars(HWND) {
+  for (ViewScrollBar& bar : gView.bars) {
+    if (bar.page > bar.range) bar.page = bar.range;
+    if (bar.pos > bar.range - bar.page) bar.pos = bar.range - bar.page;
+    if (bar.pos < 0) bar.pos = 0;
+  }
+}
 
 // A page of the bars at a zoom factor: the whole range shows 1 / minimum zoom pages, so a page
 // at zoom z is 1000 / z units of a range of 10 x ZoomMax.
