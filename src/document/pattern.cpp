@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "document/snap.h"
-#include "model/outline_patterns.h"
+#include "settings/environment.h"
+#include "model/outline_helpers.h"
 
 namespace {
 
 constexpr double kRadPerDeg = 0.0174532925199433;
 
-constexpr PatternState kPatternInitial = {{1, 0, 0, 0.0, 0.0, 0}, 100, {0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+constexpr PatternState kPatternInitial = {{1, 0, 0, 0.0, 0.0, 0}, {0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
                                           0.0, 1, 1, 1, 2, 5, 5};
 
 unsigned PatternClass(const ToolRecord* tool) { return (tool->tool.shapeWord >> 24) & 0xF; }
@@ -23,8 +24,6 @@ unsigned ClampCount(double n) { return n >= kPatternMaxCount ? kPatternMaxCount 
 PatternState gPattern = kPatternInitial;
 
 void PatternReset() { gPattern = kPatternInitial; }
-
-void SetNibbleOverlap(int percent) { gPattern.nibbleOverlap = percent; }
 
 std::uint32_t PackPatternWord(unsigned uMode, unsigned uCount, unsigned vMode, unsigned vCount) {
   return (uCount & 0x3fffu) | ((uMode & 3u) << 14) | ((vCount & 0x3fffu) << 16) | ((vMode & 3u) << 30);
@@ -93,7 +92,7 @@ unsigned HitCountAlong(double length, double step) {
 double NibblePitch(std::int32_t size, int overlap) {
   if (size <= 0) return 999.0;
   const double s = size * 0.0001;
-  const int percent = overlap ? overlap : gPattern.nibbleOverlap;
+  const int percent = overlap ? overlap : GetNibbleOverlap();
   const double p = s - percent * gStock.thickness * 0.01;
   return p < s * 0.1 ? s * 0.1 : p;
 }

@@ -22,7 +22,6 @@ inline constexpr unsigned kPatternMaxCount = 0x3fff;
 
 struct PatternState {
   PatternSpec current;
-  int nibbleOverlap;  // the environment's "Nibble" percentage (100 until the settings are loaded)
   // The instance enumerator, kept between calls of GetPatternInstance.
   Vec2 origin;         // the start point in the pattern plane
   Vec3 u, v, normal;   // the plane's axes and normal
@@ -33,10 +32,7 @@ struct PatternState {
   unsigned lastCountU, lastCountV;  // the counts last confirmed in the PATTERN dialog (5 at start)
 };
 extern PatternState gPattern;
-void PatternReset();  // single, nibble overlap 100, last counts 5 (tests)
-
-// The environment's "Nibble" percentage, which the environment settings hand to the pattern code.
-void SetNibbleOverlap(int percent);
+void PatternReset();  // single, last counts 5 (tests)
 
 std::uint32_t PackPatternWord(unsigned uMode, unsigned uCount, unsigned vMode, unsigned vCount);
 unsigned PatternUCount(std::uint32_t word);
@@ -59,7 +55,8 @@ int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool);
 
 void PatternCountsByPitch(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool);
 void RadiusNibbleLayout(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool);
-double NibblePitch(std::int32_t size, int overlap);  // size in ten-thousandths; overlap 0: the environment's
+// Size in ten-thousandths; an overlap of 0 takes the environment's "Nibble" percentage.
+double NibblePitch(std::int32_t size, int overlap);
 double SpacingFromCount(unsigned count, double extent);
 // Hits of a step along a length: whole steps + 1, and one more for a remainder that is not zero
 // (within the distance tolerance); 1 when the step is not a positive number. At most kPatternMaxCount.

@@ -4,12 +4,15 @@
 
 #include <cmath>
 
+#include "settings/environment.h"
+#include "settings/links.h"
+
 namespace {
 
 constexpr double kDegPerRad = 57.29577951308231;
 constexpr SnapState kSnapInitial = {
     {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}},
-    {1, 1, 1}, {0, 0, 0}, 1, 0.25, 0.125, 15.0 / kDegPerRad, 7.5 / kDegPerRad, 1};
+    {1, 1, 1}, {0, 0, 0}, 1, 0.25, 0.125, 15.0 / kDegPerRad, 7.5 / kDegPerRad};
 
 void RebuildMatrices() {
   XformFromFrame(&gSnap.origin, &gSnap.xAxis, &gSnap.yAxis, &gSnap.frame);
@@ -24,16 +27,22 @@ double RoundTo(double c, double step, double half) {
   return std::trunc(q) * step;
 }
 
-double LengthStep() { return gSnap.snapOn ? gSnap.spacing : 0.0001; }
-double LengthHalf() { return gSnap.snapOn ? gSnap.halfSpacing : 0.00005; }
-double AngleStep() { return gSnap.snapOn ? gSnap.angleStep : 0.01; }
-double AngleHalf() { return gSnap.snapOn ? gSnap.halfAngleStep : 0.005; }
+double LengthStep() { return GetSnapOn() ? gSnap.spacing : 0.0001; }
+double LengthHalf() { return GetSnapOn() ? gSnap.halfSpacing : 0.00005; }
+double AngleStep() { return GetSnapOn() ? gSnap.angleStep : 0.01; }
+double AngleHalf() { return GetSnapOn() ? gSnap.halfAngleStep : 0.005; }
 
 }  // namespace
 
 SnapState gSnap = kSnapInitial;
 
 void SnapReset() { gSnap = kSnapInitial; }
+
+void LinkSnapToSettings() {
+  gSettingsLinks.setSnapMode = [](int mode) { SetSnapMode(static_cast<unsigned>(mode)); };
+  gSettingsLinks.setSnapSpacing = [](double inches) { SetSnapSpacing(inches); };
+  gSettingsLinks.setSnapAngle = [](double degrees) { SetSnapAngle(degrees); };
+}
 
 void PlaneAxesFromNormal(const Vec3* normal, Vec3* u, Vec3* v) {
   Vec3 n;
@@ -117,14 +126,6 @@ void SetSnapAngle(double degrees) {
 }
 
 double GetSnapAngle() { return gSnap.angleStep * kDegPerRad; }
-
-int SetSnapOn(int on) {
-  const int previous = gSnap.snapOn;
-  gSnap.snapOn = on;
-  return previous;
-}
-
-int GetSnapOn() { return gSnap.snapOn; }
 
 int SnapPoint(Vec3* point) {
   if (gSnap.mode != 1 && gSnap.mode != 2) return 1;

@@ -15,11 +15,12 @@ struct SnapState {
   unsigned mode;       // 1 rectangular, 2 polar, anything else no snapping
   double spacing, halfSpacing;      // inches
   double angleStep, halfAngleStep;  // radians
-  int snapOn;  // the environment's "Snap On"; off rounds to 0.0001 in and 0.01 rad
 };
 extern SnapState gSnap;
 
-void SnapReset();  // world frame, all axes snapped, mode 1, spacing 0.25, 15 degrees, snap on
+void SnapReset();  // world frame, all axes snapped, mode 1, spacing 0.25, 15 degrees
+// Hands the snap setters to the environment settings, which set mode, spacing and angle on loading.
+void LinkSnapToSettings();
 
 // Two unit axes spanning the plane perpendicular to the normal (normalised on entry).
 void PlaneAxesFromNormal(const Vec3* normal, Vec3* u, Vec3* v);
@@ -34,8 +35,6 @@ void SetSnapSpacing(double spacing);
 double GetSnapSpacing();
 void SetSnapAngle(double degrees);
 double GetSnapAngle();  // degrees
-// The environment's "Snap On" flag, which the environment settings hand to the snap code.
-int SetSnapOn(int on);  // -> the previous value
-int GetSnapOn();
-// Rounds the point in place; 1.
+// Rounds the point in place; 1. With the environment's "Snap On" off it rounds to 0.0001 in and
+// 0.01 radian instead of the spacing and the angle step.
 int SnapPoint(Vec3* point);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/pattern.h"
+#include "settings/environment.h"
 
 namespace {
 
@@ -63,9 +64,13 @@ class Patterns : public ::testing::Test {
  protected:
   void SetUp() override {
     PatternReset();
+    ResetEnvironmentForTest();
     gStock.thickness = 0.06;
   }
-  void TearDown() override { PatternReset(); }
+  void TearDown() override {
+    PatternReset();
+    ResetEnvironmentForTest();
+  }
 };
 
 TEST_F(Patterns, ChoiceTable) {
@@ -90,6 +95,9 @@ TEST_F(Patterns, ChoiceTable) {
 TEST_F(Patterns, NibblePitchAndCounts) {
   EXPECT_NEAR(NibblePitch(2500, 100), 0.19, 1e-15);
   EXPECT_NEAR(NibblePitch(2500, 0), 0.19, 1e-15);       // the environment's 100 %
+  gEnvironment.nibbleOverlap = 50;
+  EXPECT_NEAR(NibblePitch(2500, 0), 0.22, 1e-15);
+  gEnvironment.nibbleOverlap = 100;
   EXPECT_NEAR(NibblePitch(2500, 1000), 0.025, 1e-15);   // negative pitch: a tenth of the size
   EXPECT_EQ(NibblePitch(0, 100), 999.0);
   // A single along an extent of 1.0 with a punch of pattern class 1 nibbles: 7 hits at 1/6.

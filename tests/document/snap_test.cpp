@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "document/snap.h"
+#include "settings/environment.h"
+#include "settings/links.h"
 
 namespace {
 
@@ -18,8 +20,15 @@ void ExpectVec(const Vec3& got, double x, double y, double z, double tol = 1e-12
 
 class Snap : public ::testing::Test {
  protected:
-  void SetUp() override { SnapReset(); }
-  void TearDown() override { SnapReset(); }
+  void SetUp() override {
+    SnapReset();
+    ResetEnvironmentForTest();
+  }
+  void TearDown() override {
+    SnapReset();
+    ResetEnvironmentForTest();
+    gSettingsLinks = {};
+  }
 };
 
 TEST_F(Snap, RectangularRoundsEachLockedAxisInTheWorldFrame) {
@@ -40,7 +49,7 @@ TEST_F(Snap, RectangularRoundsEachLockedAxisInTheWorldFrame) {
 TEST_F(Snap, SnapOffUsesTheFineSteps) {
   const Vec3 lock = {1, 1, 1};
   SetSnapFrame(nullptr, nullptr, 0.0, &lock);
-  SetSnapOn(0);
+  gEnvironment.snapOn = 0;
   Vec3 p = {0.123456, 0, 0};
   SnapPoint(&p);
   ExpectVec(p, 0.1235, 0, 0, 1e-12);
@@ -134,6 +143,16 @@ TEST_F(Snap, PlaneAxesFromNormal) {
   PlaneAxesFromNormal(&n, &u, &v);
   ExpectVec(u, 0, 1, 0);
   ExpectVec(v, -0.8, 0, 0.6);
+}
+
+TEST_F(Snap, TheEnvironmentSettingsSetModeSpacingAndAngle) {
+  LinkSnapToSettings();
+  gSettingsLinks.setSnapMode(2);
+  gSettingsLinks.setSnapSpacing(0.5);
+  gSettingsLinks.setSnapAngle(30.0);
+  EXPECT_EQ(GetSnapMode(), 2u);
+  EXPECT_EQ(GetSnapSpacing(), 0.5);
+  EXPECT_NEAR(GetSnapAngle(), 30.0, 1e-12);
 }
 
 TEST_F(Snap, AngleIsKeptInRadiansAndReturnedInDegrees) {

@@ -1,6 +1,6 @@
-// Arc nibbling, hits fitted along a length and the triangular step of the special punch tools.
+// Arc nibbling, hits fitted along a length, the triangular step and a tool's datum offset.
 // Degenerate sizes (zero radius or step) give a single hit rather than a division by zero.
-#include "model/outline_patterns.h"
+#include "model/outline_helpers.h"
 
 #include <cmath>
 
@@ -81,5 +81,15 @@ int TriangularPatternStep(const PlacementRecord* placement, const ToolRecord*, V
     *index = static_cast<int>(u * PatternVCount(placement->patternWord));
   else
     *index += 1;
+  return 1;
+}
+
+int GetToolOffsetVector(const ToolRecord* tool, std::uint32_t datumInUse, Vec3* out) {
+  if (datumInUse == 0) {
+    VecZero(out);
+    return 0;
+  }
+  const std::int32_t* d = datumInUse == 1 ? tool->size.datumA : tool->size.datumB;
+  VecSet(-d[0] * 0.0001, -d[1] * 0.0001, 0.0, out);
   return 1;
 }

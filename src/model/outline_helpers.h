@@ -1,5 +1,5 @@
-// The pattern families that follow a tool's shape: arc nibbling, hits fitted along a length and the
-// triangular step. The pattern code calls them for the tools whose pattern class asks for them.
+// The tool-outline helpers the document calls: the pattern families that follow a tool's shape (arc
+// nibbling, hits fitted along a length, the triangular step) and the offset of a tool's datum.
 #pragma once
 #include "document/pattern.h"
 
@@ -12,4 +12,7 @@ int ArcNibbleLayout(PatternSpec* spec, const Vec2* extent, const ToolRecord* too
 int NextArcNibbleHit(const PlacementRecord* placement, const ToolRecord* tool, Vec2* out, double* rotation,
                      int* index);
 int FitHitsAlongLength(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool);
+// The datum's offset from the tool's centre, inches: 0 standard, 1 datum A, else datum B, each
+// negated. 1 when the datum in use is not 0.
+int GetToolOffsetVector(const ToolRecord* tool, std::uint32_t datumInUse, Vec3* out);
 int TriangularPatternStep(const PlacementRecord* placement, const ToolRecord* tool, Vec2* out, int* index);
