@@ -60,7 +60,7 @@ class ViewTest : public ::testing::Test {
 
     TestResetLayer();
     TestSetScreen(1024, 768, 96, 96);
-    static const char* cls = RegisterTestClass();
+    const char* cls = RegisterTestClass();  // the layer's reset forgets classes
     window_ = CreateWindow(cls, "view", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
     windowDc_ = GetDC(window_);

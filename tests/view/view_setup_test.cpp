@@ -20,6 +20,8 @@ struct ViewCase {
   Vec3 normal;
 };
 
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
 const double kS3 = 1 / std::sqrt(3.0);
 
 // Screen 1024 x 768, client 800 x 600, 10 percent fit border, zoom 1.
