@@ -74,7 +74,12 @@ int ArcHalves(ArcRun& run, const BulgeArc3D* arc, double p0, double p1, int dept
     return 1;
   }
   if (depth >= kMaxDepth || (sag <= run.tol && VecDistanceL1(&arc->start, &arc->end) <= 10 * run.h)) {
-    if (!Put(run.out, arc->end, run.k + p1, run.k)) {
+    // Where the refined run begins (a new batch, or after pieces skipped beyond the box) the piece's
+    // start is written too, so that the part inside the box is drawn from its first point.
+    int before = *run.out->count;
+    bool joined = before > 0 && VecDistanceL1(&run.out->points[before - 1], &arc->start) <= gTolDist;
+    if ((!joined && !Put(run.out, arc->start, run.k + p0, run.k)) || !Put(run.out, arc->end, run.k + p1, run.k)) {
+      *run.out->count = before;
       *run.out->state = {run.k + p0, run.k};
       return 0;
     }
