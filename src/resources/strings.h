@@ -1,5 +1,6 @@
 // The program's string table: ids and Windows-1252 texts gathered from strings/*.inc.
-// The layer's LoadString serves it once the program has registered it for its module.
+// The layer links this table as the program module's own, so LoadString(NULL or the program's
+// instance, id, ...) serves it with no registration by the program or by tests.
 #pragma once
 #include <cstddef>
 

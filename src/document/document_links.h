@@ -1,0 +1,30 @@
+// What the document calls in the layers above it (part view, frame, tool bar, status bar, reports),
+// registered by those layers at start-up; a null entry is skipped, so the document works on its own.
+#pragma once
+#include "document/records.h"
+#include "kernel/vec.h"
+#include "platform/types.h"
+
+struct DocumentLinks {
+  // The part view: re-render the off-screen bitmap (with new marker rectangles) and repaint.
+  void (*refreshPartImage)();
+  // The part view's window, its viewing direction (towards the eye) and the current view index.
+  HWND (*partViewWindow)();
+  void (*viewDirection)(Vec3* out);
+  int (*currentViewIndex)();
+  // The frame: mark the document modified (0) or saved (1); update the selection commands.
+  void (*setDocumentSaved)(int saved);
+  void (*enableSelectionCommands)();
+  // The tool bar: choose an operation's tool; forget the remembered tool ids.
+  void (*chooseToolOnToolBar)(const ToolRecord* tool);
+  void (*forgetToolBarToolIds)();
+  // The status bar: set a pane's text (at most its width) and repaint the pane.
+  void (*setStatusPane)(int pane, const char* text);
+  // The reports: rewrite the open report windows.
+  void (*refreshReports)();
+  // The product name and version read from the version resource at start-up.
+  const char* productName;
+  const char* productVersion;
+};
+
+extern DocumentLinks gDocumentLinks;

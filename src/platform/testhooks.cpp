@@ -1,0 +1,51 @@
+// The environment's test hooks: the auto-answer log and the program-directory override.
+// The variables are read at every call, so a test may set them at any time.
+#include "platform/testhooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* EnvValue(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && v[0] != '\0' ? v : nullptr;
+}
+
+void Escape(std::string* out, const char* text) {
+  for (const char* p = text ? text : ""; *p; ++p) {
+    switch (*p) {
+      case '\r': *out += "\\r"; break;
+      case '\n': *out += "\\n"; break;
+      case '\t': *out += "\\t"; break;
+      case '\\': *out += "\\\\"; break;
+      default: *out += *p;
+    }
+  }
+}
+
+}  // namespace
+
+bool AutoAnswerEnabled() { return EnvValue("VARENLOK_AUTOANSWER") != nullptr; }
+
+void AutoAnswerLog(const char* kind, const char* title, const char* text, int answer) {
+  const char* path = EnvValue("VARENLOK_AUTOANSWER");
+  if (path == nullptr) return;
+  std::string line = kind ? kind : "";
+  line += '\t';
+  Escape(&line, title);
+  line += '\t';
+  Escape(&line, text);
+  line += '\t' + std::to_string(answer) + '\n';
+  if (std::string(path) == "-") {
+    std::fputs(line.c_str(), stderr);
+    return;
+  }
+  if (std::FILE* f = std::fopen(path, "ab")) {
+    std::fputs(line.c_str(), f);
+    std::fclose(f);
+  }
+}
+
+const char* ProgramDirOverride() { return EnvValue("VARENLOK_PROGDIR"); }

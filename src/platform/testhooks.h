@@ -1,0 +1,14 @@
+// Test hooks the environment switches on; each is inert while its variable is unset or empty.
+//   VARENLOK_AUTOANSWER=<file>  every message box (and modal dialog) answers its default button
+//                               at once and appends one line to <file> ("-" writes to stderr).
+//   VARENLOK_PROGDIR=<dir>      the program's directory (GetModuleFileName(NULL) names a file
+//                               in it), so report files land where a test wants them.
+#pragma once
+
+// True while VARENLOK_AUTOANSWER is set.
+bool AutoAnswerEnabled();
+// Appends "<kind>\t<title>\t<text>\t<answer>" to the auto-answer log; CR, LF, tab and backslash
+// in title and text are written as \r, \n, \t and \\ so that each answer stays one line.
+void AutoAnswerLog(const char* kind, const char* title, const char* text, int answer);
+// The directory of VARENLOK_PROGDIR, or null.
+const char* ProgramDirOverride();

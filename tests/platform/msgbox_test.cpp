@@ -1,0 +1,129 @@
+// Message boxes answered by scripts, hooks and the environment, and one real box over Qt.
+// The log records what a user would have seen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/msgbox.h"
+
+namespace {
+
+class MessageBoxes : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetMessageBoxesForTest(); }
+};
+
+TEST_F(MessageBoxes, NullCaptionReadsError) {
+  ScriptMessageBoxAnswers({});
+  MessageBox(nullptr, "Internal error:\nClass registration failed", nullptr, MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(nullptr, "text", "Varenlok", MB_OK);
+  ASSERT_EQ(MessageBoxLog().size(), 2u);
+  EXPECT_EQ(MessageBoxLog()[0].caption, "Error");
+  EXPECT_EQ(MessageBoxLog()[0].text, "Internal error:\nClass registration failed");
+  EXPECT_EQ(MessageBoxLog()[0].type, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(MessageBoxLog()[1].caption, "Varenlok");
+}
+
+TEST_F(MessageBoxes, ScriptedAnswersAreUsedInOrderThenDefaults) {
+  ScriptMessageBoxAnswers({IDNO, IDCANCEL, IDYES});
+  EXPECT_EQ(MessageBox(nullptr, "a", "t", MB_YESNOCANCEL), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "b", "t", MB_OKCANCEL), IDCANCEL);
+  // An answer the box does not offer presses its default.
+  EXPECT_EQ(MessageBox(nullptr, "c", "t", MB_OK), IDOK);
+  // Script used up: each box presses its default button.
+  struct Case {
+    UINT type;
+    int expected;
+  };
+  for (const Case& c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL, IDOK}, Case{MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+                        Case{MB_YESNO, IDYES}, Case{MB_YESNO | MB_DEFBUTTON2, IDNO},
+                        Case{MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}, Case{MB_YESNO | MB_DEFBUTTON3, IDYES},
+                        Case{MB_RETRYCANCEL | MB_ICONQUESTION, IDRETRY}}) {
+    EXPECT_EQ(MessageBox(nullptr, "d", "t", c.type), c.expected) << std::hex << c.type;
+  }
+  EXPECT_EQ(MessageBoxLog()[0].answer, IDNO);
+  EXPECT_EQ(MessageBoxLog()[2].answer, IDOK);
+}
+
+TEST_F(MessageBoxes, HookSeesTheBoxAndAnswers) {
+  struct Seen {
+    std::string text, caption;
+    int def = 0;
+    HWND owner = nullptr;
+  } seen;
+  SetMessageBoxHook(
+      [](const MessageBoxCall& call, void* ctx) {
+        auto* s = static_cast<Seen*>(ctx);
+        s->text = call.text;
+        s->caption = call.caption;
+        s->def = call.defaultButton;
+        s->owner = call.owner;
+        return IDNO;
+      },
+      &seen);
+  auto owner = reinterpret_cast<HWND>(0x1234);
+  EXPECT_EQ(MessageBox(owner, "Save?", nullptr, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(seen.text, "Save?");
+  EXPECT_EQ(seen.caption, "Error");
+  EXPECT_EQ(seen.def, IDNO);
+  EXPECT_EQ(seen.owner, owner);
+  EXPECT_EQ(MessageBoxLog().size(), 1u);
+}
+
+TEST_F(MessageBoxes, BeepsAreLogged) {
+  ScriptMessageBoxAnswers({});
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  ASSERT_EQ(MessageBoxLog().size(), 1u);
+  EXPECT_TRUE(MessageBoxLog()[0].beep);
+  EXPECT_EQ(MessageBoxLog()[0].type, MB_ICONEXCLAMATION);
+}
+
+TEST_F(MessageBoxes, EnvironmentAutoAnswerWritesOneLinePerBox) {
+  std::string path = ::testing::TempDir() + "autoanswer.log";
+  std::remove(path.c_str());
+  setenv("VARENLOK_AUTOANSWER", path.c_str(), 1);
+  int a = MessageBox(nullptr, "Line one\nline\ttwo", "Warning", MB_OKCANCEL | MB_DEFBUTTON2);
+  int b = MessageBox(nullptr, "x", nullptr, MB_OK);
+  unsetenv("VARENLOK_AUTOANSWER");
+  EXPECT_EQ(a, IDCANCEL);
+  EXPECT_EQ(b, IDOK);
+  std::ifstream in(path);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), "MessageBox\tWarning\tLine one\\nline\\ttwo\t2\nMessageBox\tError\tx\t1\n");
+}
+
+// A real box over Qt: the default button is Qt's default and its answer comes back as the id.
+TEST_F(MessageBoxes, RealBoxReturnsThePressedButton) {
+  static int argc = 1;
+  static char arg0[] = "test_platform";
+  static char* argv[] = {arg0, nullptr};
+  if (qApp == nullptr) new QApplication(argc, argv);
+  for (auto [type, press, expected] : {std::tuple{MB_YESNOCANCEL | MB_DEFBUTTON2, -1, IDNO},
+                                       std::tuple{MB_OKCANCEL, 1, IDCANCEL}, std::tuple{MB_OK, -1, IDOK}}) {
+    QString title;
+    QTimer::singleShot(0, [&title, press = press] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      title = box->windowTitle();
+      QAbstractButton* b = press < 0 ? static_cast<QAbstractButton*>(box->defaultButton()) : box->buttons().at(press);
+      for (QAbstractButton* candidate : box->buttons())
+        if (press >= 0 && box->buttonRole(candidate) == QMessageBox::RejectRole) b = candidate;
+      b->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Real \xB0", nullptr, type), expected);
+    EXPECT_EQ(title, QString("Error"));
+  }
+  EXPECT_TRUE(MessageBoxLog().empty());
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// A settings store in a temporary directory for one test, as the registry or the INI store,
+// with every settings module back at its state before loading.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/msgbox.h"
+#include "platform/settings_files.h"
+#include "settings/colors.h"
+#include "settings/directories.h"
+#include "settings/display.h"
+#include "settings/dxf_options.h"
+#include "settings/environment.h"
+#include "settings/links.h"
+#include "settings/store.h"
+
+enum class StoreKind { Registry, Ini };
+
+inline const char* StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
+  return info.param == StoreKind::Registry ? "Registry" : "Ini";
+}
+
+inline void ResetAllSettingsForTest() {
+  ResetSettingsStoreForTest();
+  ResetEnvironmentForTest();
+  ResetDisplayForTest();
+  ResetColorsForTest();
+  ResetDxfOptionsForTest();
+  ResetDirectoriesForTest();
+  ResetMessageBoxesForTest();
+  gSettingsLinks = SettingsLinks{};
+}
+
+class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vl-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    SetSettingsDirectory(dir_.c_str());
+    ResetAllSettingsForTest();
+    if (GetParam() == StoreKind::Ini) setenv("VARENLOK_SETTINGS", "ini", 1);
+    registry_ = ChooseSettingsStore();
+    unsetenv("VARENLOK_SETTINGS");
+  }
+  void TearDown() override {
+    ResetAllSettingsForTest();
+    SetSettingsDirectory(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  bool Ini() const { return GetParam() == StoreKind::Ini; }
+  std::string StoreFile() const { return dir_ + (Ini() ? "/VARENLOK.INI" : "/user.reg"); }
+  std::string StoreText() const {
+    std::ifstream in(StoreFile(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void WriteFile(const std::string& name, const std::string& text) const {
+    std::ofstream out(dir_ + "/" + name, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  // A string setting as stored, without write-default; "<missing>" when there is none.
+  static std::string Stored(std::uint32_t section, std::uint32_t key) {
+    char buffer[300] = "<missing>";
+    GetStrSetting(section, key, "", buffer, sizeof buffer, 0);
+    return buffer;
+  }
+  std::string dir_;
+  int registry_ = -1;
+};
