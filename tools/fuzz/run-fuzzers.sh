@@ -13,7 +13,9 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVARENLOK_SANITIZE=ON -DVARENLOK_FUZZ=ON -DVARENLOK_TESTS=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-cmake --build "$build" -j "$jobs" --target fabwrite opswrite fuzz_fabricator fuzz_operations
+targets=()
+for src in "$here"/tools/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+cmake --build "$build" -j "$jobs" --target fabwrite opswrite "${targets[@]}"
 
 corpus="$build/corpus"
 rm -rf "$corpus"
@@ -31,12 +33,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
 status=0
-for target in fabricator operations; do
-  echo "== fuzz_$target for ${seconds}s"
+for fuzzer in "${targets[@]}"; do
+  target=${fuzzer#fuzz_}
+  echo "== $fuzzer for ${seconds}s"
   mkdir -p "$build/findings/$target"
-  if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$build/bin/$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="$build/findings/$target/" "$corpus/$target"; then
-    echo "fuzz_$target found a problem; see $build/findings/$target" >&2
+    echo "$fuzzer found a problem; see $build/findings/$target" >&2
     status=1
   fi
 done
