@@ -90,6 +90,11 @@ OperationRecord* CreateOperation(PlacementRecord* placement, std::uint32_t machi
                                  ListNode* before, std::uint32_t extraSize);
 void FreeOperation(void* op);  // the list's free callback
 
+// 1 deleted, 0 refused (the stock, nothing, or Cancel on the reference question). The record is
+// unlinked, not freed: its undo entry owns it.
+int DeleteOperation(List* list, ListNode* node, int quiet, int moreFollow);
+int DeleteSelectedOperations();  // Edit/Delete; 0
+
 void ClearEndpointDirtyFlags();
 void FlagOperationMerged(std::uint32_t id);
 ListNode* CopyPlacementRecord(std::uint32_t id, const List* list, PlacementRecord* out);

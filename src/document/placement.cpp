@@ -3,6 +3,7 @@
 #include "document/placement.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "document/snap.h"
@@ -63,6 +64,12 @@ void LoadOriginName() {
 }
 
 const char* OriginName() { return gPlacement.originName; }
+
+void DefaultOperationName(std::uint32_t id, char* name, std::size_t size) {
+  char format[16];
+  if (LoadString(nullptr, 1024, format, sizeof format) == 0) std::strcpy(format, "QX%5d");
+  std::snprintf(name, size, format, static_cast<int>(id));
+}
 
 PlacementPoint* PlacementPointOf(PlacementRecord* r, int i) {
   return i == PointStart ? &r->start : (i == PointEnd ? &r->end : &r->third);

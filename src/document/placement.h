@@ -1,6 +1,7 @@
 // What acts on one placement record: reference codes per axis, the dimension frame of a point,
 // measuring, the local frame, datum changes, swapping ends, the origin operation and the user origin.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "document/operation_list.h"
@@ -61,6 +62,9 @@ void ResetStockReferences(StockRecord* stock, int block);  // block 0, 1, 2, or 
 bool AreStockDimensionsResolved(const Vec3* direction);
 int UpdateBendAllowanceIfBrake(PlacementRecord* record, OperationRecord* op, const StockRecord* stock,
                                const ToolRecord* tool);
+
+// "QX%5d" (string 1024) of the id: the name a new operation gets.
+void DefaultOperationName(std::uint32_t id, char* name, std::size_t size);
 
 // A rotation in degrees reduced into (-180, 180], for quarter-turn tests.
 double ReduceRotation(double degrees);

@@ -33,6 +33,14 @@ ToolRecord* FindToolRecord(std::uint32_t id) {
   return nullptr;
 }
 
+std::uint32_t NewToolRecordId(std::uint32_t calendarTime) {
+  std::uint32_t id = (calendarTime << 16) | (calendarTime >> 16);
+  // Two stamps in one second would give two tools one id; the next free id is taken instead.
+  while (id == 0 || id == gTools.lastStampedId || FindToolRecord(id)) ++id;
+  gTools.lastStampedId = id;
+  return id;
+}
+
 ToolRecord* MergeToolRecord(ToolRecord* tool, int force, int* appended) {
   if (appended) *appended = 0;
   if (!tool || tool->toolCode == 0 || tool->useCount < 1) return nullptr;

@@ -17,3 +17,5 @@ enum : int {
 // linked when recording); ignored for 6. 1 when recorded (also when a needed copy could not be
 // made: then nothing is recorded); 0 for an unknown kind, a null node or no memory for the entry.
 int RecordUndo(ListNode* node, int kind, int moreFollow);
+// Ends the newest group: clears the more-follow flag of the newest entry. 1 when it had one.
+int EndUndoGroup();

@@ -53,6 +53,16 @@ TEST_F(Placement, CodesDefaultsAndReferenceIds) {
   EXPECT_FALSE(HasDefaultReferences(&r));
 }
 
+TEST_F(Placement, DefaultNamesAndTheOriginName) {
+  char name[16];
+  DefaultOperationName(20000, name, sizeof name);
+  EXPECT_STREQ(name, "QX20000");
+  DefaultOperationName(7, name, sizeof name);
+  EXPECT_STREQ(name, "QX    7");
+  LoadOriginName();
+  EXPECT_STREQ(OriginName(), "ORIGIN");
+}
+
 TEST_F(Placement, DefaultStockBlocks) {
   gStock.dims[1].resolved = 7;
   gStock.dims[0].bendShifts[0] = 3;

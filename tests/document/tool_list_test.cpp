@@ -170,6 +170,20 @@ TEST_F(ToolListTest, PlacementDirectionFollowsTheView) {
   EXPECT_EQ(d.z, -1.0);
 }
 
+TEST_F(ToolListTest, IdsMadeInOneSecondDoNotCollide) {
+  const std::uint32_t t = 0x65A1B2C3;
+  const std::uint32_t first = NewToolRecordId(t);
+  EXPECT_EQ(first, 0xB2C365A1u);  // the 16-bit halves swapped
+  const std::uint32_t second = NewToolRecordId(t);
+  EXPECT_NE(second, first);
+  ToolRecord a = Tool(20300, MachinePunch, "x", 1, second + 1);
+  MergeToolRecord(&a, 1, nullptr);
+  const std::uint32_t third = NewToolRecordId(t);  // skips the id a listed tool carries
+  EXPECT_NE(third, second);
+  EXPECT_NE(third, second + 1);
+  EXPECT_EQ(FindToolRecord(third), nullptr);
+}
+
 TEST_F(ToolListTest, CopyClearsTheSecondOutlineSlot) {
   ToolRecord a = Tool(20300, MachinePunch, "x", 2, 5), b;
   a.outline2 = reinterpret_cast<Curve3D*>(&a);
