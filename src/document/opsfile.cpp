@@ -273,6 +273,8 @@ int ReadRecords(BoundedFile* f, ReadState& st) {
       ShowErrorMessage(failText);
       return 0;
     }
+    // The checksum belongs to the file: the records start from a clear last word, as new ones do.
+    PutLE16(body.data() + 2 * (length / 2 - 1), 0);
     const std::uint8_t* b = body.data();
     switch (type) {
       case kRecordHeader: {
