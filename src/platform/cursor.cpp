@@ -135,6 +135,13 @@ BOOL DestroyCursor(HCURSOR cursor) {
   return TRUE;
 }
 
+void DestroySharedCursor(HCURSOR cursor) {
+  if (!Known(cursor)) return;
+  if (C().current == cursor) C().current = nullptr;
+  C().live.erase(cursor);
+  delete cursor;
+}
+
 int ShowCursor(BOOL show) {
   C().showCount += show ? 1 : -1;
   ApplyCurrentCursor(C().hover);
@@ -260,7 +267,7 @@ void ResetCursors() {
   C().clipped = false;
   C().confining = nullptr;
   C().showCount = 0;
-  C().loader = nullptr;
+  // The resource loader is installed once by the resources module and is not test state.
   for (auto it = C().live.begin(); it != C().live.end();) {
     CursorObject* c = *it;
     if (!c->shared) {
