@@ -15,6 +15,7 @@
 #include "document/opsfile.h"
 #include "document/placement.h"
 #include "document/tool_list.h"
+#include "platform/app.h"
 #include "platform/msgbox.h"
 #include "platform/settings_files.h"
 
@@ -23,6 +24,11 @@ namespace {
 std::string gPath;
 
 void Setup() {
+  static int argc = 1;
+  static char name[] = "fuzz_operations";
+  static char* argv[] = {name, nullptr};
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  PlatformInit(argc, argv);  // the reader shows the wait cursor
   const char* tmp = std::getenv("TMPDIR");
   std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/varenlok-fuzz-" + std::to_string(getpid());
   std::string mk = "mkdir -p '" + dir + "'";
