@@ -97,7 +97,7 @@ bool HandleKey(QWidget* receiver, QKeyEvent* ke) {
   UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   DWORD character = 0;
   if (press && !ke->text().isEmpty()) {
-    std::string bytes = ProgramText(ke->text().left(1));
+    std::string bytes = ToCp1252(ke->text().left(1));
     if (!bytes.empty()) character = static_cast<BYTE>(bytes[0]);
   }
   PostInputMessage(target, message, static_cast<WPARAM>(vk), lParam, character);
