@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/app.h"
-#include "platform/internal.h"
+#include "platform/gdi_internal.h"
 
 namespace {
 
@@ -52,6 +52,7 @@ void PlatformShutdown() {
   ResetCursors();
   ResetInput();
   RemoveInputFilter();
+  FreeAllGdiObjects();
   if (A().ownsApp) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete qApp;
