@@ -53,6 +53,7 @@ void PlatformShutdown() {
   ResetInput();
   RemoveInputFilter();
   FreeAllGdiObjects();
+  FreeAllCursors();
   if (A().ownsApp) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete qApp;

@@ -6,14 +6,15 @@
 #include <QPixmap>
 #include <algorithm>
 #include <map>
-#include <unordered_set>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/internal.h"
 
 namespace {
 
 struct CursorState {
-  std::unordered_set<CursorObject*> live;
+  std::unordered_map<CursorObject*, std::unique_ptr<CursorObject>> live;  // owns every cursor
   std::map<std::uintptr_t, CursorObject*> system;
   HCURSOR current = nullptr;
   bool currentSet = false;
@@ -68,11 +69,12 @@ HWND WindowAtGlobal(QPoint global) {
 }  // namespace
 
 HCURSOR NewCursorObject(const QCursor& cursor, const QImage& image, bool shared) {
-  auto* c = new CursorObject;
+  auto owned = std::make_unique<CursorObject>();
+  CursorObject* c = owned.get();
   c->cursor = cursor;
   c->image = image;
   c->shared = shared;
-  C().live.insert(c);
+  C().live.emplace(c, std::move(owned));
   return c;
 }
 
@@ -131,7 +133,6 @@ BOOL DestroyCursor(HCURSOR cursor) {
   if (cursor->shared) return TRUE;
   if (C().current == cursor) C().current = nullptr;
   C().live.erase(cursor);
-  delete cursor;
   return TRUE;
 }
 
@@ -262,12 +263,13 @@ void ResetCursors() {
   C().showCount = 0;
   C().loader = nullptr;
   for (auto it = C().live.begin(); it != C().live.end();) {
-    CursorObject* c = *it;
-    if (!c->shared) {
-      it = C().live.erase(it);
-      delete c;
-    } else {
-      ++it;
-    }
+    if (!it->first->shared) it = C().live.erase(it);
+    else ++it;
   }
+}
+
+void FreeAllCursors() {
+  ResetCursors();
+  C().system.clear();
+  C().live.clear();
 }

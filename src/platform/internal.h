@@ -140,6 +140,7 @@ void ResetWindows();
 void ResetMessages();
 void ResetGdi();
 void ResetCursors();
+void FreeAllCursors();  // at the end of the process
 void ResetInput();
 
 // The Qt widget of our own windows: shows the surface and turns Qt input into messages.
