@@ -2,6 +2,7 @@
 // registered by those layers at start-up; a null entry is skipped, so the document works on its own.
 #pragma once
 #include "document/records.h"
+#include "kernel/list.h"
 #include "kernel/vec.h"
 #include "platform/types.h"
 
@@ -12,9 +13,20 @@ struct DocumentLinks {
   HWND (*partViewWindow)();
   void (*viewDirection)(Vec3* out);
   int (*currentViewIndex)();
+  // The camera: a model point in the part view's client (device) coordinates; 0 when off the view.
+  int (*modelToClient)(const Vec3* point, POINT* out);
+  // The part view's hover highlight moved from one operation (or the stock) to another.
+  void (*hoverChanged)(ListNode* previous, ListNode* now);
+  // The part view: copy the off-screen image over the whole client; draw an operation's (or the
+  // stock's) highlight with its dimensions; the frame's prompt mode.
+  void (*repaintFromImage)();
+  void (*drawOperationHighlight)(HDC dc, ListNode* node);
+  int (*promptMode)();
   // The frame: mark the document modified (0) or saved (1); update the selection commands.
   void (*setDocumentSaved)(int saved);
   void (*enableSelectionCommands)();
+  // Edit/Mark Reference: Primary (2505) and Alternate (2510) checked, Clear References (2550) enabled.
+  void (*updateMarkCommands)(int primaryChecked, int alternateChecked, int clearEnabled);
   // The tool bar: choose an operation's tool; forget the remembered tool ids.
   void (*chooseToolOnToolBar)(const ToolRecord* tool);
   void (*forgetToolBarToolIds)();

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "document/document_links.h"
 #include "document/snap.h"
 #include "kernel/alloc.h"
+#include "kernel/curve3d.h"
 #include "platform/resource.h"
 
 ToolListState gTools = {};
@@ -31,6 +33,23 @@ ToolRecord* FindToolRecord(std::uint32_t id) {
   for (ListNode* n = ListHead(ToolList); n; n = n->next)
     if (static_cast<ToolRecord*>(n->data)->id == id) return static_cast<ToolRecord*>(n->data);
   return nullptr;
+}
+
+std::uint32_t NewToolRecordId(std::uint32_t calendarTime) {
+  std::uint32_t id = (calendarTime << 16) | (calendarTime >> 16);
+  // Two stamps in one second would give two tools one id; the next free id is taken instead.
+  while (id == 0 || id == gTools.lastStampedId || FindToolRecord(id)) ++id;
+  gTools.lastStampedId = id;
+  return id;
+}
+
+void StampToolRecord(ToolRecord* tool, int freeOutline) {
+  tool->id = NewToolRecordId(static_cast<std::uint32_t>(std::time(nullptr)));
+  tool->useCount = 0;
+  if (freeOutline) {
+    CurveFree(tool->outline);
+    tool->outline = nullptr;
+  }
 }
 
 ToolRecord* MergeToolRecord(ToolRecord* tool, int force, int* appended) {

@@ -21,6 +21,9 @@ int CopyToolRecord(const ToolRecord* source, ToolRecord* target);
 // count 0; with freeOutline the outline is freed and its slot cleared.
 void StampToolRecord(ToolRecord* tool, int freeOutline);
 ToolRecord* FindToolRecord(std::uint32_t id);
+// The id StampToolRecord gives for a calendar time: its halves swapped, or the next id that is not
+// the last one handed out and not in the tool list.
+std::uint32_t NewToolRecordId(std::uint32_t calendarTime);
 // The tool-list side of AddToolRecord: merges with an equal record or appends a copy (either way
 // the list record owns no outline). *appended tells whether a new copy was made without force.
 ToolRecord* MergeToolRecord(ToolRecord* tool, int force, int* appended);

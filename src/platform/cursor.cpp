@@ -136,6 +136,13 @@ BOOL DestroyCursor(HCURSOR cursor) {
   return TRUE;
 }
 
+void DestroySharedCursor(HCURSOR cursor) {
+  if (!Known(cursor)) return;
+  if (C().current == cursor) C().current = nullptr;
+  C().live.erase(cursor);
+  delete cursor;
+}
+
 int ShowCursor(BOOL show) {
   C().showCount += show ? 1 : -1;
   ApplyCurrentCursor(C().hover);
@@ -261,7 +268,7 @@ void ResetCursors() {
   C().clipped = false;
   C().confining = nullptr;
   C().showCount = 0;
-  C().loader = nullptr;
+  // The resource loader is installed once by the resources module and is not test state.
   for (auto it = C().live.begin(); it != C().live.end();) {
     if (!it->first->shared) it = C().live.erase(it);
     else ++it;

@@ -73,6 +73,8 @@ struct CursorObject {
   bool shared = false;  // system and resource cursors are never destroyed
 };
 HCURSOR NewCursorObject(const QCursor& cursor, const QImage& image, bool shared);
+// Frees a shared cursor or icon whose module's resources go away (a freed library, a test reset).
+void DestroySharedCursor(HCURSOR cursor);
 
 // A live window, or NULL for NULL, a destroyed window or a foreign value.
 WindowObject* LiveWindow(HWND hwnd);

@@ -10,10 +10,17 @@
 #include <deque>
 
 #include "platform/cp1252.h"
-#include "platform/owner_internal.h"
+#include "platform/internal.h"
 #include "platform/testhooks.h"
 
 namespace {
+
+// A box is owned by its owner's widget; an unknown or destroyed owner gives a box without one,
+// as the platform shows a box whose owner is invalid.
+QWidget* OwnerWidget(HWND owner) {
+  WindowObject* w = LiveWindow(owner);
+  return w != nullptr ? w->widget : nullptr;
+}
 
 struct MessageBoxState {
   MessageBoxHook hook = nullptr;

@@ -8,6 +8,7 @@
 #include "document/document_links.h"
 #include "document/tool_list.h"
 #include "kernel/alloc.h"
+#include "kernel/curve3d.h"
 
 namespace {
 
@@ -168,6 +169,32 @@ TEST_F(ToolListTest, PlacementDirectionFollowsTheView) {
   gDocumentLinks.currentViewIndex = [] { return 0; };  // isometric: always from above
   GetToolPlacementDirection(&d);
   EXPECT_EQ(d.z, -1.0);
+}
+
+TEST_F(ToolListTest, IdsMadeInOneSecondDoNotCollide) {
+  const std::uint32_t t = 0x65A1B2C3;
+  const std::uint32_t first = NewToolRecordId(t);
+  EXPECT_EQ(first, 0xB2C365A1u);  // the 16-bit halves swapped
+  const std::uint32_t second = NewToolRecordId(t);
+  EXPECT_NE(second, first);
+  ToolRecord a = Tool(20300, MachinePunch, "x", 1, second + 1);
+  MergeToolRecord(&a, 1, nullptr);
+  const std::uint32_t third = NewToolRecordId(t);  // skips the id a listed tool carries
+  EXPECT_NE(third, second);
+  EXPECT_NE(third, second + 1);
+  EXPECT_EQ(FindToolRecord(third), nullptr);
+}
+
+TEST_F(ToolListTest, StampingGivesAFreshIdAndCanReleaseTheOutline) {
+  ToolRecord a = Tool(20300, MachinePunch, "x", 5, 1);
+  a.outline = CurveNew();
+  StampToolRecord(&a, 0);
+  EXPECT_EQ(a.useCount, 0);
+  EXPECT_NE(a.outline, nullptr);
+  const std::uint32_t first = a.id;
+  StampToolRecord(&a, 1);  // the same second: still another id
+  EXPECT_NE(a.id, first);
+  EXPECT_EQ(a.outline, nullptr);
 }
 
 TEST_F(ToolListTest, CopyClearsTheSecondOutlineSlot) {

@@ -1,0 +1,39 @@
+// Drawing the part view's picture: the grid in the snap frame, the coordinate triad, the centroid
+// marker, single curves through the camera, and the machine colours of the model's edges.
+#pragma once
+#include "kernel/vec.h"
+#include "platform/types.h"
+#include "view/camera.h"
+
+struct Curve3D;
+struct CurvePosition;
+
+struct RenderState {
+  int lineWidth;        // pen width in pixels for the current render
+  Vec2 gridStep[2];     // pixel offsets of one grid spacing along the snap frame's x and y axes
+  POINT triad[3];       // pixel offsets of a one-inch world x, y and z axis (screen y grows down)
+  int gridWarningShown; // "Grid too dense to display." was shown since the grid last fitted
+  Vec3 cursorPoint;     // the point the last cursor mark was drawn at
+};
+extern RenderState gRender;
+void RenderStateReset();
+
+// Machine kinds in bits 12 to 15 of a kind word.
+constexpr unsigned kMachineBrake = 0x2000;
+constexpr unsigned kMachinePunch = 0x3000;
+constexpr unsigned kMachineDrill = 0x7000;
+// The brake, punch or drill colour, or the part edge colour for anything else (the blank).
+COLORREF GetMachineKindColour(unsigned kind);
+
+// Called by the view set-up once the camera of a render exists.
+void ComputeTriadVectors(HDC dc, const ViewCamera* cam);
+void ComputeGridSteps(HDC dc, const ViewCamera* cam, double width, double height);
+
+// The grid over the model box (extended by the snap origin) in the snap frame: rectangular, or
+// circles and radial lines in polar snap mode. Too dense a grid (more than 200 spacings along the
+// box's diagonal) is skipped and reported once until it fits again. 0 when nothing was drawn.
+int DrawGrid(HDC dc, const BBox3* modelBox);
+// The world axes from the snap origin, one inch long at full length, labelled.
+void DrawTriad(HDC dc);
+// A circle of radius 8 pixels with two opposite quarters filled, at the point's projection.
+void DrawCentroidMarker(HDC dc, const Vec3* centroid);
