@@ -100,7 +100,11 @@ HCURSOR CreateCursorFromPixels(int width, int height, const std::uint32_t* argb,
   return NewCursorObject(QCursor(QPixmap::fromImage(img), hotX, hotY), img, true);
 }
 
-void SetResourceCursorLoader(ResourceCursorLoader loader) { C().loader = loader; }
+ResourceCursorLoader SetResourceCursorLoader(ResourceCursorLoader loader) {
+  ResourceCursorLoader old = C().loader;
+  C().loader = loader;
+  return old;
+}
 
 void ApplyCurrentCursor(HWND hover) {
   if (!LiveWindow(hover)) return;
@@ -139,8 +143,7 @@ BOOL DestroyCursor(HCURSOR cursor) {
 void DestroySharedCursor(HCURSOR cursor) {
   if (!Known(cursor)) return;
   if (C().current == cursor) C().current = nullptr;
-  C().live.erase(cursor);
-  delete cursor;
+  C().live.erase(cursor);  // the map owns it
 }
 
 int ShowCursor(BOOL show) {

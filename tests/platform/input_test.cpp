@@ -161,13 +161,17 @@ TEST_F(InputTest, ResourceCursorsComeFromTheLoaderHook) {
   std::uint32_t pixels[4] = {0xFF000000u, 0xFFFFFFFFu, 0x00000000u, 0xFF000000u};
   made = CreateCursorFromPixels(2, 2, pixels, 1, 1);
   ASSERT_NE(made, nullptr);
-  auto* module = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x1000));
-  EXPECT_EQ(LoadCursor(module, reinterpret_cast<const char*>(std::uintptr_t{144})), nullptr);  // no loader yet
-  SetResourceCursorLoader([](HINSTANCE, const char* name) -> HCURSOR {
+  auto* module = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x1000));  // never dereferenced
+  ResourceCursorLoader resources = SetResourceCursorLoader([](HINSTANCE, const char* name) -> HCURSOR {
     return reinterpret_cast<std::uintptr_t>(name) == 144 ? made : nullptr;
   });
   EXPECT_EQ(LoadCursor(module, reinterpret_cast<const char*>(std::uintptr_t{144})), made);
+  EXPECT_EQ(LoadCursor(module, reinterpret_cast<const char*>(std::uintptr_t{145})), nullptr);
+  EXPECT_EQ(LoadCursor(nullptr, reinterpret_cast<const char*>(std::uintptr_t{144})), nullptr);  // not a system one
+  SetResourceCursorLoader(resources);
   EXPECT_EQ(SetCursor(made), nullptr);
+  EXPECT_EQ(GetCursor(), made);
+  EXPECT_TRUE(DestroyCursor(made));  // a shared cursor stays
   EXPECT_EQ(GetCursor(), made);
 }
 
