@@ -18,10 +18,6 @@ struct RenderState {
 extern RenderState gRender;
 void RenderStateReset();
 
-// Machine kinds in bits 12 to 15 of a kind word.
-constexpr unsigned kMachineBrake = 0x2000;
-constexpr unsigned kMachinePunch = 0x3000;
-constexpr unsigned kMachineDrill = 0x7000;
 // The brake, punch or drill colour, or the part edge colour for anything else (the blank).
 COLORREF GetMachineKindColour(unsigned kind);
 
