@@ -81,6 +81,7 @@ QRect DeviceRect(HDC hdc, int left, int top, int right, int bottom);  // normali
 GdiObject* LiveObject(HGDIOBJ obj);
 // Objects made by other layer files (the resources' bitmaps, regions).
 HBITMAP NewBitmapObject(const QImage& image);
+HPALETTE NewPaletteObject();  // a logical palette (it changes nothing on a true-colour surface)
 HRGN NewRegionObject(const QRegion& region);
 void SetScreenOverride(QSize pixels, QSize dpi);  // empty sizes: the real screen
 void ResetGdiObjects();

@@ -320,6 +320,8 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
   return b;
 }
 
+HPALETTE NewPaletteObject() { return NewObject(OBJ_PAL); }
+
 HBITMAP NewBitmapObject(const QImage& image) {
   if (image.isNull()) return nullptr;
   GdiObject* o = NewObject(OBJ_BITMAP);
