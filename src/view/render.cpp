@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/records.h"
 #include "document/snap.h"
 #include "kernel/curve3d.h"
 #include "platform/gdi.h"
@@ -23,10 +24,10 @@ static constexpr double kGridMaxSpacings = 200;
 void RenderStateReset() { gRender = RenderState{}; }
 
 COLORREF GetMachineKindColour(unsigned kind) {
-  switch (kind & 0xF000) {
-    case kMachineBrake: return ColorSlots[kColorBrakeOperations];
-    case kMachinePunch: return ColorSlots[kColorPunchOperations];
-    case kMachineDrill: return ColorSlots[kColorDrillOperations];
+  switch (kind & MachineKindMask) {
+    case MachineBrake: return ColorSlots[kColorBrakeOperations];
+    case MachinePunch: return ColorSlots[kColorPunchOperations];
+    case MachineDrill: return ColorSlots[kColorDrillOperations];
     default: return ColorSlots[kColorPartEdges];
   }
 }
