@@ -85,6 +85,9 @@ HPALETTE NewPaletteObject();  // a logical palette (it changes nothing on a true
 HRGN NewRegionObject(const QRegion& region);
 void SetScreenOverride(QSize pixels, QSize dpi);  // empty sizes: the real screen
 void ResetGdiObjects();
+// At the end of the process, as the system frees what a program leaves: every DC and object.
+void FreeAllDcs();
+void FreeAllGdiObjects();
 void HoldObject(HGDIOBJ obj);
 void LetGoObject(HGDIOBJ obj);
 // The colour of a brush handle, which may be a system-colour index + 1; false for hollow brushes.

@@ -428,6 +428,15 @@ int GetDeviceCaps(HDC hdc, int index) {
   }
 }
 
+void FreeAllGdiObjects() {
+  FreeAllDcs();
+  std::vector<GdiObject*> all(O().live.begin(), O().live.end());
+  for (GdiObject* o : all) delete o;
+  O().live.clear();
+  std::fill(std::begin(O().stock), std::end(O().stock), nullptr);
+  std::fill(std::begin(O().sysBrushes), std::end(O().sysBrushes), nullptr);
+}
+
 void ResetGdiObjects() {
   O().screenOverride = QSize();
   O().dpiOverride = QSize();

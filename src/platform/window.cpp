@@ -268,7 +268,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     hwnd->eraseNeeded = true;
   }
   if (windowName != nullptr && !IsAtomName(windowName)) hwnd->text = windowName;
-  if (!child && !hwnd->text.empty()) hwnd->host->setWindowTitle(QtText(hwnd->text.c_str()));
+  if (!child && !hwnd->text.empty()) hwnd->host->setWindowTitle(FromCp1252(hwnd->text.c_str()));
 
   CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
                   cls->name.c_str(), exStyle};

@@ -7,6 +7,7 @@
 
 struct Curve3D;
 struct CurvePosition;
+struct OperationRecord;
 
 struct RenderState {
   int lineWidth;        // pen width in pixels for the current render
@@ -39,5 +40,11 @@ int DrawPartViewCurve(HDC dc, const Curve3D* curve, const CurvePosition* from, c
 // With the full-screen crosshair on, two 200-inch lines through the point (NULL: the last point
 // given) in the plane perpendicular to normal; then the curve, on the current drawing surface.
 void DrawCursorMark(const Curve3D* curve, const Vec3* point, const Vec3* normal);
+// Shop-pattern marks of one operation in the colour given: a brake's dashed bend line from the
+// start to the end point, its tool label beyond the end (the font turned along the line) and its
+// angle with "DOWN" or "UP" above the middle; for other tools a cross of the font's height with
+// the tool label at every pattern instance, less the datum offset in use.
+void DrawBendLine(HDC dc, const OperationRecord* op, int fontHeight, HFONT font, COLORREF colour);
+void DrawOperationTargets(HDC dc, const OperationRecord* op, int fontHeight, COLORREF colour);
 // A circle of radius 8 pixels with two opposite quarters filled, at the point's projection.
 void DrawCentroidMarker(HDC dc, const Vec3* centroid);
