@@ -304,6 +304,8 @@ int ReadFabToolSize(std::uint32_t i, FabricatorToolSize* out) {
   return 1;
 }
 
+void CloseFabToolSizes() { CloseSizeFile(); }
+
 void FabricatorName(char out[33]) {
   std::memcpy(out, gFab.header.name, 32);
   out[32] = '\0';

@@ -22,10 +22,12 @@ namespace {
 // points into unmapped code; a reload is therefore reset by its DllMain attach, not by mapping.
 constexpr int kDlFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
 
+// Never destroyed: a library still loaded at exit keeps what it handed out reachable, and no
+// destructor runs after the cursor code has gone.
 struct LibraryState {
   std::vector<std::unique_ptr<ModuleObject>> loaded;
 };
-LibraryState gLib;
+LibraryState& gLib = *new LibraryState;
 
 std::string Slashed(const char* path) {
   std::string p = path;
@@ -58,6 +60,7 @@ void Unload(ModuleObject* m, bool detach) {
     if (DLLMAINPROC entry = EntryOf(m)) entry(m, DLL_PROCESS_DETACH, nullptr);
   }
   void* dl = m->dl;
+  DropModuleObjects(m);
   auto it = std::find_if(gLib.loaded.begin(), gLib.loaded.end(), [m](const auto& p) { return p.get() == m; });
   if (it != gLib.loaded.end()) gLib.loaded.erase(it);  // the module's tables point into the image
   dlclose(dl);

@@ -6,6 +6,7 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "settings/colors.h"
 
 DrawSurfaceState gDrawSurface = {nullptr, nullptr};
 
@@ -96,4 +97,13 @@ void DrawLineToNormal(const Vec2* view) {
   POINT p;
   NormalToDevicePoint(view, &p);
   DrawLineTo(p.x, p.y);
+}
+
+void FillDrawBackground() {
+  if (!gDrawSurface.dc || !gDrawSurface.window) return;
+  RECT client = {0, 0, 0, 0};
+  GetClientRect(gDrawSurface.window, &client);
+  HBRUSH brush = CreateSolidBrush(ColorSlots[kColorPartBackground]);
+  FillRect(gDrawSurface.dc, &client, brush);
+  DeleteObject(brush);
 }

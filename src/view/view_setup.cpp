@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "document/document_links.h"
 #include "document/snap.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "settings/display.h"
+#include "settings/links.h"
 #include "view/render.h"
 #include "view/surface.h"
 
@@ -43,6 +45,12 @@ void SetViewSubject(int viewIndex, const BBox3* modelBox) {
   gView.subject.viewIndex = viewIndex;
   gView.subject.hasModel = modelBox != nullptr;
   if (modelBox) gView.subject.box = *modelBox;
+}
+
+void RegisterViewLinks() {
+  gDocumentLinks.viewDirection = [](Vec3* out) { GetViewNormal(out); };
+  gDocumentLinks.modelToClient = ModelToView;
+  gSettingsLinks.loadViewSettings = [](int keep) { LoadViewSettings(keep); };
 }
 
 void SetViewRefresh(ViewRefreshFn fn) { gView.refresh = fn; }
@@ -266,4 +274,111 @@ int SetupViewCamera(HDC dc) {
   ViewCameraLock(cam);
   if (stale) gView.rectsStale = 1;
   return stale;
+}
+
+int SetPrintMetrics(HDC dc, int left, int top, int right, int bottom) {
+  int dx = right - left, dy = bottom - top;
+  if (dx <= 0 || dy <= 0 || !dc) return 0;
+  if (!gView.screen.saved) {  // SaveScreenView
+    gView.screen.saved = 1;
+    gView.screen.camera = gView.camera;
+    gView.screen.windowExtent[0] = gView.windowExtent[0];
+    gView.screen.windowExtent[1] = gView.windowExtent[1];
+    gView.screen.viewAspect = gView.viewAspect;
+    gView.screen.dc = gDrawSurface.dc;
+    gView.camera = nullptr;
+  }
+  SetDrawDC(dc);
+  SetMapMode(dc, MM_ISOTROPIC);
+  double m = dx > dy ? dx : dy;
+  SetWindowExtEx(dc, SaturateInt(dx / m * 32767), SaturateInt(dy / m * 32767), nullptr);
+  SetViewportExtEx(dc, dx, dy, nullptr);
+  SetViewportOrgEx(dc, left, top, nullptr);
+  gView.windowExtent[0] = gView.windowExtent[1] = 1;
+  gView.viewAspect = static_cast<double>(dy) / dx;
+  return 1;
+}
+
+void RestoreScreenView() {
+  if (!gView.screen.saved) return;
+  FreeLiveCamera();
+  gView.camera = gView.screen.camera;
+  gView.windowExtent[0] = gView.screen.windowExtent[0];
+  gView.windowExtent[1] = gView.screen.windowExtent[1];
+  gView.viewAspect = gView.screen.viewAspect;
+  SetDrawDC(gView.screen.dc);
+  gView.screen.saved = 0;
+  gView.screen.camera = nullptr;
+}
+
+void GetProjectedBoxSize(const ViewCamera* cam, const BBox3* box, double* w, double* h) {
+  Vec3 u, v;
+  if (!VecNormalize(&cam->u, &u)) VecZero(&u);
+  if (!VecNormalize(&cam->v, &v)) VecZero(&v);
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  for (int k = 0; k < 8; ++k) {
+    Vec3 p = {k & 1 ? box->max.x : box->min.x, k & 2 ? box->max.y : box->min.y, k & 4 ? box->max.z : box->min.z};
+    double a = VecDot(&p, &u), b = VecDot(&p, &v);
+    if (k == 0 || a < u0) u0 = a;
+    if (k == 0 || a > u1) u1 = a;
+    if (k == 0 || b < v0) v0 = b;
+    if (k == 0 || b > v1) v1 = b;
+  }
+  *w = u1 - u0;
+  *h = v1 - v0;
+}
+
+int SetupPrintCamera(HDC dc, int left, int top, int right, int bottom, double scale, int centre, int fit) {
+  const ViewSubject* s = &gView.subject;
+  if (!s->hasModel || right <= left || bottom <= top) return 0;
+  FreeLiveCamera();
+  int atFit = std::fabs(gView.zoom - 1) <= gTolBase && !gView.centreMoved;
+  Vec3 c = gView.viewCentre;
+  if (atFit) VecMidpoint(&s->box.min, &s->box.max, &c);
+  double w, h;
+  if (fit) {
+    w = gView.viewWidth;
+    h = gView.viewHeight;
+  } else {
+    // A scale that is no positive number (from a damaged setting) prints at full size.
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    SIZE viewport = {0, 0};
+    GetViewportExtEx(dc, &viewport);
+    w = viewport.cx / static_cast<double>(GetDeviceCaps(dc, LOGPIXELSX)) / scale;
+    h = viewport.cy / static_cast<double>(GetDeviceCaps(dc, LOGPIXELSY)) / scale;
+  }
+  if (h / w < gView.viewAspect)
+    h = gView.viewAspect * w;
+  else
+    w = h / gView.viewAspect;
+  // The fixed views are drawn through the world's origin plane along their viewing axis.
+  switch (s->viewIndex) {
+    case kViewTop: case kViewBottom: c.z = 0; break;
+    case kViewFront: case kViewBack: c.y = 0; break;
+    case kViewRight: case kViewLeft: c.x = 0; break;
+    default: break;
+  }
+  ViewCamera* cam = NewViewCamera(s->viewIndex, &c, w, h, nullptr, 0);
+  if (cam && fit && std::fabs(gView.zoom - 1) <= gTolBase && !ViewCameraZoomToFit(cam, &s->box, gView.fitBorder)) {
+    ViewCameraFree(cam);
+    cam = nullptr;
+  }
+  if (cam && !centre && atFit) {
+    double dw, dh;
+    Vec3 u, v;
+    GetProjectedBoxSize(cam, &s->box, &dw, &dh);
+    ViewCameraSize(cam, &w, &h);
+    VecNormalize(&cam->u, &u);
+    VecNormalize(&cam->v, &v);
+    ViewCameraGetCentre(cam, &c);
+    VecAddScaled(VecAddScaled(&c, &u, (w - dw) / 2.01, &c), &v, (h - dh) / 2.01, &c);
+    if (!ViewCameraSetCentre(cam, &c)) {
+      ViewCameraFree(cam);
+      cam = nullptr;
+    }
+  }
+  gView.camera = cam;
+  if (!cam) return 0;
+  ViewCameraLock(cam);
+  return 1;
 }

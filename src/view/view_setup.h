@@ -106,6 +106,10 @@ struct ViewState {
 extern ViewState gView;
 void ViewStateReset();  // frees the camera; defaults as at start-up (tests)
 
+// Points the document's and the settings' links to the view's queries (viewing direction, model
+// point to pixel, reloading the pan and zoom steps); called once at start-up.
+void RegisterViewLinks();
+
 void SetViewSubject(int viewIndex, const BBox3* modelBox);  // NULL box: no model
 void SetViewRefresh(ViewRefreshFn fn);
 
@@ -120,6 +124,18 @@ int ModelToView(const Vec3* p, POINT* out);
 
 void SetViewMetrics(HWND window, HDC dc);
 int SetupViewCamera(HDC dc);
+
+// Printing: maps the printable rectangle (device units) isotropically and makes dc current,
+// keeping the screen's camera and metrics aside; 0 for an empty rectangle.
+int SetPrintMetrics(HDC dc, int left, int top, int right, int bottom);
+// The camera of the current view for the page: with fit, the screen view's size fitted to the
+// model; otherwise scale drawing inches per model inch; without centre (and with the screen at
+// zoom 1, unmoved) pushed to the page's lower left. The page set-up supplies scale, centre and fit.
+int SetupPrintCamera(HDC dc, int left, int top, int right, int bottom, double scale, int centre, int fit);
+// Frees the printer camera and puts the screen's camera and metrics back.
+void RestoreScreenView();
+// Width and height of the box's eight corners along the camera's unit axes.
+void GetProjectedBoxSize(const ViewCamera* cam, const BBox3* box, double* w, double* h);
 
 int ZoomStep(HWND window, int direction, int major);  // direction 1 in, 2 out; 0 when limited
 int ZoomToWindow(HWND window, const RECT* rect);     // NULL: zoom to fit; 0 for a rejected rectangle

@@ -100,6 +100,16 @@ TEST_F(RenderTest, CentroidMarkerFillsTwoOppositeQuarters) {
   EXPECT_EQ(CountIn(px, mark, 380, 280, 420, 320), CountIn(px, mark, 391, 291, 409, 309)) << "radius 8";
 }
 
+TEST_F(RenderTest, BackgroundFillsTheClientOnly) {
+  ColorSlots[kColorPartBackground] = 0x02102030;
+  UseSurface();
+  FillDrawBackground();
+  TestPixels px = Pixels();
+  EXPECT_EQ(CountIn(px, 0x102030, 0, 0, 1023, 767), 800 * 600);
+  EXPECT_EQ(px.At(799, 599) & 0xFFFFFF, 0x102030u);
+  EXPECT_EQ(px.At(800, 300) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(RenderTest, MachineKindsTakeTheirColours) {
   struct Case {
     unsigned kind;
