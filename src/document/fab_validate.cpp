@@ -17,6 +17,7 @@
 #include "document/tool_list.h"
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
+#include "settings/links.h"
 #include "stockplugin/bounded_file.h"
 #include "stockplugin/dialog_helpers.h"
 #include "stockplugin/stock_section.h"
@@ -33,7 +34,7 @@ constexpr char kNoToolText[] = "%s does not stock a %s.\nAll %s operations will 
 ToolSubstitutionHook gHook = nullptr;
 void* gHookContext = nullptr;
 
-void Warn(const std::string& text) { MessageBox(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION); }
+void Warn(const std::string& text) { MessageBox(gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION); }
 
 std::string Format(const char* format, const char* a, const char* b, const char* c) {
   char text[512];

@@ -22,7 +22,9 @@
 #include "document/tool_list.h"
 #include "kernel/alloc.h"
 #include "kernel/list.h"
+#include "platform/cursor.h"
 #include "platform/resource.h"
+#include "platform/window.h"
 #include "settings/store.h"
 #include "stockplugin/bounded_file.h"
 
@@ -358,6 +360,8 @@ int ReadOperationsFile(const char* path) {
   if (!f) return 0;
   SavedDocument saved;
   SaveDocument(&saved);
+  HWND focus = GetFocus();
+  HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   ReadState st;
   char text[128];
   LoadString(nullptr, kReadingText, text, sizeof text);
@@ -372,6 +376,8 @@ int ReadOperationsFile(const char* path) {
     ok = 0;
   }
   CloseBoundedFile(f);
+  SetCursor(cursor);
+  if (focus) SetFocus(focus);
   if (!ok) {
     RestoreDocument(saved);
     return 0;
