@@ -247,7 +247,7 @@ template <typename Ops, typename Piece, typename Vertex, typename SegFn, typenam
 int StepPiece(const Piece* piece, double ta, double tb, int o, double tol, typename Ops::Buf* out, SegFn seg,
               PointFn vertexPoint) {
   int count = piece->count;
-  if (count < 1) return 1;
+  if (count < 1 || !std::isfinite(ta) || !std::isfinite(tb)) return 1;
   if (count == 1) {
     if (ta > o || tb < o) return 1;
     if (!Put(out, vertexPoint(&piece->vertices[0]), ta, o)) {
