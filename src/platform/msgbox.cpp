@@ -13,7 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/internal.h"
 #include "platform/message.h"
-#include "platform/testhooks.h"
+#include "platform/env_hooks.h"
 
 namespace {
 

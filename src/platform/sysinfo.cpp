@@ -11,7 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/error.h"
 #include "platform/settings_files.h"
-#include "platform/testhooks.h"
+#include "platform/env_hooks.h"
 
 namespace {
 

@@ -19,10 +19,7 @@ int TessellateCurveBatch(const Curve3D* curve, const CurvePosition* to, double t
       return TessellateArc(static_cast<const BulgeArc3D*>(curve->record), state->t, to->t, tol, 1, out);
     case kCurveChain:
       return TessellateChain(static_cast<const PolylineChain*>(curve->record), state->t, to->t, tol, 1, out);
-    default:
-      // B-splines (types 3 and 4): the kernel's B-spline steppers are not there yet; until they
-      // are, a B-spline edge is not drawn.
-      return 1;
+    default: return TessellateNurbs(static_cast<const Nurbs3D*>(curve->record), state, to, tol, 1, out);
   }
 }
 
@@ -40,7 +37,8 @@ int TessellateCurveBatchInBox(const Curve3D* curve, const CurvePosition* to, dou
     case kCurveChain:
       return TessellateChainInBox(static_cast<const PolylineChain*>(curve->record), state->t, to->t, tol, centre, h,
                                   out);
-    default: return 1;  // B-splines: see TessellateCurveBatch
+    default:
+      return TessellateNurbsInBox(static_cast<const Nurbs3D*>(curve->record), state, to, tol, centre, h, out);
   }
 }
 

@@ -153,6 +153,20 @@ TEST_F(CurveDrawTest, TiltedAndEdgeOnCirclesAreTessellatedOntoTheirProjection) {
   EXPECT_NEAR(box.y1, 303, 1);
 }
 
+TEST_F(CurveDrawTest, ABSplineIsTessellatedOntoItsShape) {
+  ASSERT_TRUE(RenderView(kViewTop));
+  // A circle stretched to twice its width is no circle: the kernel makes it a B-spline.
+  Curve3D* ellipse = Circle({0, 0, 0}, 1, {0, 0, 1});
+  ASSERT_NE(ellipse, nullptr);
+  const Xform stretch = {{2, 0, 0, 5, 0, 1, 0, 2.5, 0, 0, 1, 0}};
+  ASSERT_NE(CurveTransformGeneral(ellipse, &stretch), nullptr);
+  ASSERT_EQ(ellipse->type, kCurveConverted);
+  Draw(ellipse);
+  TestPixels px = Pixels();
+  ExpectTraces(px, Expected({5, 2.5, 0}, 1, {2, 0, 0}, {0, 1, 0}), 1.5);
+  EXPECT_FALSE(Escapes(px, 400, 300)) << "closed";
+}
+
 TEST_F(CurveDrawTest, AHugeLineSeenCloseUpIsDrawnWhereItPassesTheView) {
   ASSERT_TRUE(RenderView(kViewTop));
   RECT r = {380, 285, 420, 315};  // zoom 20 about the centre
