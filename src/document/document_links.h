@@ -17,6 +17,11 @@ struct DocumentLinks {
   int (*modelToClient)(const Vec3* point, POINT* out);
   // The part view's hover highlight moved from one operation (or the stock) to another.
   void (*hoverChanged)(ListNode* previous, ListNode* now);
+  // The part view: copy the off-screen image over the whole client; draw an operation's (or the
+  // stock's) highlight with its dimensions; the frame's prompt mode.
+  void (*repaintFromImage)();
+  void (*drawOperationHighlight)(HDC dc, ListNode* node);
+  int (*promptMode)();
   // The frame: mark the document modified (0) or saved (1); update the selection commands.
   void (*setDocumentSaved)(int saved);
   void (*enableSelectionCommands)();

@@ -14,6 +14,8 @@ struct MarkerState {
   bool drawn[kMarkerSlots][2];    // false where a lower slot already showed a marker at the point
   RECT stockRect;                 // the stock's marker rectangle, set by the view
   ListNode* lastPick;             // the last hover result of PickOperation or PickStock
+  ListNode* highlighted;          // the operation (or the stock) whose highlight is shown
+  bool highlightShown;
 };
 extern MarkerState gMarkers;
 void MarkerStateReset();  // tests
@@ -29,3 +31,9 @@ void ClearReferenceMark(HDC dc, int which);
 ListNode* PickOperation(HWND window, POINT client, const List* list);
 int PickStock(HWND window, POINT client);
 void ShowOperationStatus(ListNode* node);
+// Moves the highlight to the node (null only erases). 1 when the view was repainted from its image.
+int HighlightOperation(HDC dc, ListNode* node, int eraseOnly, int keepScreen, int keepMarkers);
+// Tab-style stepping through the list and the stock; Ctrl adds or removes instead of replacing.
+void SelectNextOperation(int forward);
+// Selects every operation whose marker lies inside the rectangle (its right and bottom edges outside).
+bool SelectOperationsInRect(const RECT* rect);

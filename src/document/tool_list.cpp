@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "document/document_links.h"
 #include "document/snap.h"
 #include "kernel/alloc.h"
+#include "kernel/curve3d.h"
 #include "platform/resource.h"
 
 ToolListState gTools = {};
@@ -39,6 +41,15 @@ std::uint32_t NewToolRecordId(std::uint32_t calendarTime) {
   while (id == 0 || id == gTools.lastStampedId || FindToolRecord(id)) ++id;
   gTools.lastStampedId = id;
   return id;
+}
+
+void StampToolRecord(ToolRecord* tool, int freeOutline) {
+  tool->id = NewToolRecordId(static_cast<std::uint32_t>(std::time(nullptr)));
+  tool->useCount = 0;
+  if (freeOutline) {
+    CurveFree(tool->outline);
+    tool->outline = nullptr;
+  }
 }
 
 ToolRecord* MergeToolRecord(ToolRecord* tool, int force, int* appended) {

@@ -8,6 +8,7 @@
 #include "document/document_links.h"
 #include "document/tool_list.h"
 #include "kernel/alloc.h"
+#include "kernel/curve3d.h"
 
 namespace {
 
@@ -182,6 +183,18 @@ TEST_F(ToolListTest, IdsMadeInOneSecondDoNotCollide) {
   EXPECT_NE(third, second);
   EXPECT_NE(third, second + 1);
   EXPECT_EQ(FindToolRecord(third), nullptr);
+}
+
+TEST_F(ToolListTest, StampingGivesAFreshIdAndCanReleaseTheOutline) {
+  ToolRecord a = Tool(20300, MachinePunch, "x", 5, 1);
+  a.outline = CurveNew();
+  StampToolRecord(&a, 0);
+  EXPECT_EQ(a.useCount, 0);
+  EXPECT_NE(a.outline, nullptr);
+  const std::uint32_t first = a.id;
+  StampToolRecord(&a, 1);  // the same second: still another id
+  EXPECT_NE(a.id, first);
+  EXPECT_EQ(a.outline, nullptr);
 }
 
 TEST_F(ToolListTest, CopyClearsTheSecondOutlineSlot) {
