@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/error.h"
 #include "platform/module_internal.h"
 #include "platform/resource.h"
@@ -22,10 +23,12 @@ namespace {
 // points into unmapped code; a reload is therefore reset by its DllMain attach, not by mapping.
 constexpr int kDlFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
 
+// Never destroyed: a library still loaded at exit keeps what it handed out reachable, and no
+// destructor runs after the cursor code has gone.
 struct LibraryState {
   std::vector<std::unique_ptr<ModuleObject>> loaded;
 };
-LibraryState gLib;
+LibraryState& gLib = *new LibraryState;
 
 std::string Slashed(const char* path) {
   std::string p = path;
@@ -58,6 +61,7 @@ void Unload(ModuleObject* m, bool detach) {
     if (DLLMAINPROC entry = EntryOf(m)) entry(m, DLL_PROCESS_DETACH, nullptr);
   }
   void* dl = m->dl;
+  DropModuleObjects(m);
   auto it = std::find_if(gLib.loaded.begin(), gLib.loaded.end(), [m](const auto& p) { return p.get() == m; });
   if (it != gLib.loaded.end()) gLib.loaded.erase(it);  // the module's tables point into the image
   dlclose(dl);
@@ -94,10 +98,11 @@ HMODULE LoadLibrary(LPCSTR path) {
   // A bare name is first looked for beside the program, as the platform searches.
   if (file.find('/') == std::string::npos) {
     std::string beside = Directory(GetProgramFilePath()) + "/" + file;
-    dl = dlopen(beside.c_str(), kDlFlags);
+    dl = dlopen(Cp1252ToUtf8(beside).c_str(), kDlFlags);
     if (dl) file = beside;
   }
-  if (dl == nullptr) dl = dlopen(file.c_str(), kDlFlags);
+  // The module keeps its path in the program's bytes; the system opens it by its UTF-8 name.
+  if (dl == nullptr) dl = dlopen(Cp1252ToUtf8(file).c_str(), kDlFlags);
   if (dl == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

@@ -25,11 +25,17 @@ struct ModuleObject {
   bool hasVersion = false;
   // Blocks handed out by LoadResource, one per resource, freed with the module.
   std::unordered_map<const ResourceBlob*, std::unique_ptr<GlobalObject>> loaded;
+  // Cursor and icon objects made from the module's files, one per resource (they are shared
+  // objects of the cursor code and outlive the module).
+  std::unordered_map<const ResourceBlob*, HCURSOR> cursors;
 };
 
 // The program's module, with its resources in place.
 ModuleObject* ProgramModule();
 // NULL means the program, as the platform reads a null instance.
 inline ModuleObject* ModuleOrProgram(HINSTANCE h) { return h ? h : ProgramModule(); }
+// Frees what the module's resources handed out (resource blocks, shared cursors and icons);
+// called before its tables are replaced or the module goes.
+void DropModuleObjects(ModuleObject* m);
 // The module (program or a loaded library) whose file is `path`, or null.
 ModuleObject* FindModuleByPath(const char* path);

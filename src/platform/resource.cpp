@@ -7,13 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/internal.h"
 #include "platform/module_internal.h"
 
 namespace {
 
+// The program's module lives as long as the process and is never destroyed, so that objects it
+// hands out (shared cursors and icons) stay reachable to the very end.
 struct ResourceState {
-  ModuleObject program;
-  bool programReady = false;
+  ModuleObject* program = nullptr;
 };
 ResourceState gRes;
 
@@ -46,11 +48,11 @@ unsigned IdOf(LPCSTR name) {
 }  // namespace
 
 ModuleObject* ProgramModule() {
-  if (!gRes.programReady) {
-    gRes.programReady = true;
-    FillProgram(&gRes.program);
+  if (gRes.program == nullptr) {
+    gRes.program = new ModuleObject;
+    FillProgram(gRes.program);
   }
-  return &gRes.program;
+  return gRes.program;
 }
 
 void RegisterModuleStrings(HINSTANCE module, const ResourceString* table, std::size_t count) {
@@ -61,7 +63,7 @@ void RegisterModuleStrings(HINSTANCE module, const ResourceString* table, std::s
 
 void RegisterModuleBlobs(HINSTANCE module, const ResourceBlob* table, std::size_t count) {
   ModuleObject* m = ModuleOrProgram(module);
-  m->loaded.clear();
+  DropModuleObjects(m);
   m->blobs.assign(table, table + count);
 }
 
@@ -111,8 +113,15 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
     ResourceView(resource, &bytes, &size);
+    // A copy, because the embedded bytes have no alignment and a bitmap's header starts 14 bytes
+    // into its file; the records the program reads from a locked resource must be aligned.
     slot = std::make_unique<GlobalObject>();
-    slot->bytes = const_cast<unsigned char*>(bytes);  // read-only, as the platform's resources are
+    slot->bytes = static_cast<unsigned char*>(std::calloc(size ? size : 1, 1));
+    if (slot->bytes == nullptr) {
+      m->loaded.erase(resource);
+      return nullptr;
+    }
+    std::memcpy(slot->bytes, bytes, size);
     slot->size = size;
     slot->resource = true;
   }
@@ -129,7 +138,15 @@ DWORD SizeofResource(HMODULE /*module*/, HRSRC resource) {
   return static_cast<DWORD>(size);
 }
 
+void DropModuleObjects(ModuleObject* m) {
+  m->loaded.clear();
+  for (auto& [blob, cursor] : m->cursors) DestroySharedCursor(cursor);
+  m->cursors.clear();
+}
+
 void ResetResourcesForTest() {
-  gRes.program = ModuleObject{};
-  gRes.programReady = false;
+  if (gRes.program == nullptr) return;
+  DropModuleObjects(gRes.program);
+  *gRes.program = ModuleObject{};
+  FillProgram(gRes.program);
 }

@@ -40,6 +40,15 @@ int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size);
 // The whole text of string `id`, or null when the module has none.
 const char* FindString(HINSTANCE module, UINT id);
 
+// Bitmap `name` (a name or MAKEINTRESOURCE id) of the module as a new bitmap that owns its pixels,
+// so it stays valid after a library is freed; null when the module has none ("BLANK" is absent
+// on purpose: draw nothing). A NULL module asks for the platform's own bitmaps, which are none.
+HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name);
+// The module's icon; one shared object per icon (DestroyIcon is not needed). NULL module: none.
+HICON LoadIcon(HINSTANCE module, LPCSTR name);
+// The module's cursors are loaded by LoadCursor(module, id) (platform/cursor.h) through the
+// loader the resources install with the cursor code.
+
 // Raw resources. FindResource of an RT_BITMAP gives the device-independent bitmap as the
 // platform stores it: the header, colour table and bits, without the file header.
 struct GlobalObject;

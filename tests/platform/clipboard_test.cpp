@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/app.h"
 #include "platform/clipboard.h"
 #include "platform/error.h"
 
@@ -18,7 +19,7 @@ void EnsureApplication() {
   static int argc = 1;
   static char arg0[] = "test_platform";
   static char* argv[] = {arg0, nullptr};
-  if (qApp == nullptr) new QApplication(argc, argv);
+  PlatformInit(argc, argv);
 }
 
 // 1000 bytes of every value, zeros included: 640-byte blocks plus a partial one.

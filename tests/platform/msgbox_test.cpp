@@ -13,13 +13,23 @@
 #include <sstream>
 #include <string>
 
+#include "layer_fixture.h"
 #include "platform/msgbox.h"
+#include "platform/test_qt.h"
 
 namespace {
 
 class MessageBoxes : public ::testing::Test {
  protected:
   void TearDown() override { ResetMessageBoxesForTest(); }
+};
+
+class RealMessageBoxes : public LayerTest {
+ protected:
+  void TearDown() override {
+    ResetMessageBoxesForTest();
+    LayerTest::TearDown();
+  }
 };
 
 TEST_F(MessageBoxes, NullCaptionReadsError) {
@@ -102,28 +112,71 @@ TEST_F(MessageBoxes, EnvironmentAutoAnswerWritesOneLinePerBox) {
   EXPECT_EQ(all.str(), "MessageBox\tWarning\tLine one\\nline\\ttwo\t2\nMessageBox\tError\tx\t1\n");
 }
 
-// A real box over Qt: the default button is Qt's default and its answer comes back as the id.
-TEST_F(MessageBoxes, RealBoxReturnsThePressedButton) {
-  static int argc = 1;
-  static char arg0[] = "test_platform";
-  static char* argv[] = {arg0, nullptr};
-  if (qApp == nullptr) new QApplication(argc, argv);
-  for (auto [type, press, expected] : {std::tuple{MB_YESNOCANCEL | MB_DEFBUTTON2, -1, IDNO},
-                                       std::tuple{MB_OKCANCEL, 1, IDCANCEL}, std::tuple{MB_OK, -1, IDOK}}) {
-    QString title;
-    QTimer::singleShot(0, [&title, press = press] {
+// A real box over Qt: the default button is Qt's default and its answer comes back as the id; an
+// owner window's widget is the box's parent.
+TEST_F(RealMessageBoxes, ReturnThePressedButtonAndSitOnTheirOwner) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "BoxOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindowEx(0, "BoxOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  struct Case {
+    HWND owner;
+    UINT type;
+    int press;  // -1 the default button, otherwise the reject button
+    int expected;
+  };
+  for (const Case& c : {Case{nullptr, MB_YESNOCANCEL | MB_DEFBUTTON2, -1, IDNO}, Case{owner, MB_OKCANCEL, 1, IDCANCEL},
+                        Case{owner, MB_OK | MB_ICONSTOP, -1, IDOK}}) {
+    QString title, text;
+    QWidget* parent = reinterpret_cast<QWidget*>(1);
+    QTimer::singleShot(0, [&, press = c.press] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       title = box->windowTitle();
-      QAbstractButton* b = press < 0 ? static_cast<QAbstractButton*>(box->defaultButton()) : box->buttons().at(press);
+      text = box->text();
+      parent = box->parentWidget();
+      QAbstractButton* b = box->defaultButton();
       for (QAbstractButton* candidate : box->buttons())
         if (press >= 0 && box->buttonRole(candidate) == QMessageBox::RejectRole) b = candidate;
       b->click();
     });
-    EXPECT_EQ(MessageBox(nullptr, "Real \xB0", nullptr, type), expected);
+    EXPECT_EQ(MessageBox(c.owner, "Real \xB0", nullptr, c.type), c.expected);
     EXPECT_EQ(title, QString("Error"));
+    EXPECT_EQ(text, QString::fromUtf8("Real \u00B0"));
+    EXPECT_EQ(parent, c.owner ? TestWindowWidget(owner) : nullptr);
   }
   EXPECT_TRUE(MessageBoxLog().empty());
+  DestroyWindow(owner);
+}
+
+// While a box is up the program's windows are still served: a timer and a posted message reach
+// their window before the box is answered; a quit message ends the box and stays for the main loop.
+TEST_F(RealMessageBoxes, KeepServingThePostedQueueAndYieldToQuit) {
+  HWND w = CreateWindowEx(0, RecordingClass("BoxServed"), "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  SetTimer(w, 7, 10, nullptr);
+  PostMessage(w, WM_USER + 5, 1, 2);
+  std::size_t seenWhileUp = 0;
+  QTimer::singleShot(150, [&] {
+    seenWhileUp = SeenOf(WM_TIMER).size() + SeenOf(WM_USER + 5).size();
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->defaultButton()->click();
+  });
+  EXPECT_EQ(MessageBox(w, "Busy", "Varenlok", MB_OKCANCEL), IDOK);
+  KillTimer(w, 7);
+  EXPECT_EQ(SeenOf(WM_USER + 5).size(), 1u);
+  EXPECT_GE(seenWhileUp, 2u);  // the posted message and at least one timer tick
+
+  QTimer::singleShot(0, [] { PostQuitMessage(3); });
+  EXPECT_EQ(MessageBox(nullptr, "Closing", nullptr, MB_YESNO | MB_DEFBUTTON2), IDNO);  // ended unanswered
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  MSG msg;
+  ASSERT_FALSE(GetMessage(&msg, nullptr, 0, 0));  // the quit is still there for the main loop
+  EXPECT_EQ(msg.wParam, 3u);
+  DestroyWindow(w);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 // cursors with their hot spot; the pixels survive the module's tables going away.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
+#include "platform/app.h"
 #include "platform/resource_image.h"
 
 const ResourceBlob* TestBlobs(std::size_t* count);
@@ -55,8 +54,10 @@ TEST_F(ResourceImages, BitmapsDecodeToTheirPixels) {
 }
 
 TEST_F(ResourceImages, IconsAndCursorsKeepAlphaAndTheHotSpot) {
-  int argc = 0;
-  QGuiApplication* app = qApp ? nullptr : new QGuiApplication(argc, nullptr);  // image plug-ins
+  static int argc = 1;  // the image plug-ins are found through the Qt application
+  static char arg0[] = "test_platform";
+  static char* argv[] = {arg0, nullptr};
+  PlatformInit(argc, argv);
   QImage icon = ResourceImage(nullptr, "QXLOGO", kResourceIcon);
   ASSERT_EQ(icon.size(), QSize(16, 16));
   EXPECT_EQ(icon.pixel(0, 0), 0xFFFF0000u);
@@ -67,7 +68,6 @@ TEST_F(ResourceImages, IconsAndCursorsKeepAlphaAndTheHotSpot) {
   EXPECT_EQ(hot, QPoint(5, 7));
   EXPECT_EQ(qAlpha(cursor.pixel(3, 3)), 255);  // the diagonal
   EXPECT_EQ(qAlpha(cursor.pixel(3, 4)), 0);
-  delete app;
 }
 
 TEST_F(ResourceImages, ImagesOwnTheirPixels) {
