@@ -5,7 +5,7 @@
 #include "model/mass.h"
 #include "model/part_model.h"
 
-EdgeChainState gEdgeChain = {1, nullptr, nullptr, nullptr};
+EdgeChainState gEdgeChain = {1, nullptr, nullptr, nullptr, 0};
 
 namespace {
 
@@ -59,6 +59,7 @@ int BeginEdgeChain(ModelFace* target) {
 int FreeEdgeChain() {
   FreeCurveList(gEdgeChain.chain);
   FreeCurveList(gEdgeChain.pool);
+  gEdgeChain.handingOut = 0;
   return 1;
 }
 
@@ -115,10 +116,11 @@ int AddFaceEdgeCurves(const List* edges, int reverseTangent) {
 }
 
 int NextClosedChain() {
-  if (!gEdgeChain.pool) {
+  if (!gEdgeChain.handingOut) {
     if (ListCount(gEdgeChain.chain) == 0) return 0;
     gEdgeChain.pool = gEdgeChain.chain;
     gEdgeChain.chain = nullptr;
+    gEdgeChain.handingOut = 1;
   }
   FreeCurveList(gEdgeChain.chain);
   // Open chains are dropped one at a time; the closed loops after them still count.

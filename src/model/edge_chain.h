@@ -11,6 +11,7 @@ struct EdgeChainState {
   List* chain;         // of Curve3D* copies, owned
   ModelFace* target;
   List* pool;          // curves not yet formed into a chain while chains are handed out
+  unsigned handingOut; // the collection became the pool: chains are being handed out
 };
 extern EdgeChainState gEdgeChain;
 void EdgeChainReset();  // frees what is held (tests)

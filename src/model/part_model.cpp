@@ -309,7 +309,7 @@ int DropPieceGroup(const ModelFace* piece) {
 }
 
 ModelEdge* NewEdge(std::uint32_t loopKind, std::uint32_t flags, Curve3D* curve, ModelFace* faceA, ModelFace* faceB) {
-  if (faceA == faceB) return nullptr;
+  if (faceA == faceB || !curve || !faceA || !faceB) return nullptr;
   if (!gModel.edges && !CreateModelLists()) return nullptr;
   auto* e = static_cast<ModelEdge*>(AllocMemory(sizeof(ModelEdge)));
   if (!e) {

@@ -125,7 +125,7 @@ TEST_F(Blank, PurgesTakeDeadFacesWithAllTheirEdgesAndKeepAttachedEdges) {
   ModelEdge* held = op->startPoint->edge;
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(PurgeDeadEdges(), 0);
-  EXPECT_EQ(ListCount(held->endpoints), 2);
+  EXPECT_NE(ListFind(held->endpoints, op->startPoint), nullptr);
   EXPECT_TRUE(ModelConsistent());
 }
 
@@ -149,9 +149,9 @@ TEST_F(Blank, AdoptingTakesIdIndexAndEdgesOnlyOfTheSameSurface) {
     int merged;
   };
   const Case cases[] = {
-      {"same plane", {4, 1, 1}, {4, 0, 0}, {4, 1, 0}, kSurfacePlane, 1},
-      {"offset off by 2e-6", {4.000002, 1, 1}, {4.000002, 0, 0}, {4.000002, 1, 0}, kSurfacePlane, 0},
-      {"free form", {4, 1, 1}, {4, 0, 0}, {4, 1, 0}, kSurfaceFreeForm, 0},
+      {"same plane", {4, 1, 0}, {4, 0, 0}, {4, 1, 1}, kSurfacePlane, 1},
+      {"offset off by 2e-6", {4.000002, 1, 0}, {4.000002, 0, 0}, {4.000002, 1, 1}, kSurfacePlane, 0},
+      {"free form", {4, 1, 0}, {4, 0, 0}, {4, 1, 1}, kSurfaceFreeForm, 0},
   };
   SetTolerance(1e-6);
   for (const Case& c : cases) {

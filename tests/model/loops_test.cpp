@@ -106,8 +106,10 @@ TEST_F(Loops, CollinearEdgesAndHalfArcsOfTheSameFacesJoin) {
   // Two half circles about (5, 0) become one full circle that closes the loop alone.
   TwoFaces u = MakeFaces();
   const Vec3 c = {5, 0, 0}, a = {6, 0, 0}, b = {4, 0, 0};
-  NewEdge(0, 1, ArcCurveFromCentre(&a, &b, &c), u.face, u.other);
-  NewEdge(0, 1, ArcCurveFromCentre(&b, &a, &c), u.face, u.other);
+  (void)c;
+  const Vec3 up = {0, 1, 0}, down = {0, -1, 0};  // tan(pi / 4): half circles
+  ASSERT_NE(NewEdge(0, 1, ArcCurveFromBulge(&a, &b, &up), u.face, u.other), nullptr);
+  ASSERT_NE(NewEdge(0, 1, ArcCurveFromBulge(&b, &a, &down), u.face, u.other), nullptr);
   ASSERT_EQ(ListCount(u.face->outer), 2);
   rest = TraceFaceLoop(u.face, u.face->outer, 0, &closed);
   EXPECT_EQ(rest, nullptr);
