@@ -19,7 +19,7 @@
 //      startshift X Y Z endshift X Y Z grid U V patternword N spacing U V nibble N k N
 //   record TYPE [B0 B1 ...]                  a raw record of any type
 //   end                                      the end head (type 65535)
-// Damage keys on any record: length L (the head's length; the body cut or padded with zeros),
+// Damage keys on any record: bodylength L (the head's length; the body cut or padded with zeros),
 // sum N (stored checksum), nosum (stores 0, accepted unchecked), badsum (the sum plus 1),
 // layout V (this record's layout), at OFFSET u8|u16|u32|i32|f64 VALUE (patched before sealing).
 // File damage: poke OFFSET TYPE VALUE, truncate N, trailing B... as in fabwrite.
@@ -46,7 +46,7 @@ struct RecordDamage {
 
 // Damage keys common to every record; true when the key was one of them.
 bool ParseRecordDamage(Cursor& c, const std::string& key, RecordDamage& d) {
-  if (key == "length") d.length = c.Integer();
+  if (key == "bodylength") d.length = c.Integer();
   else if (key == "sum") d.sum = c.Integer();
   else if (key == "nosum") d.sum = 0;
   else if (key == "badsum") d.badSum = true;

@@ -11,6 +11,7 @@
 #include "document/records.h"
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
+#include "settings/links.h"
 #include "platform/resource.h"
 #include "settings/directories.h"
 #include "settings/store.h"
@@ -37,7 +38,7 @@ void ShowCannotFind(const std::string& path) {
   std::string text(format);
   std::size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, path);
-  MessageBox(nullptr, text.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr, text.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The file name of the Vendor setting: from character 32 on; empty when the value is shorter.
@@ -303,6 +304,8 @@ int ReadFabToolSize(std::uint32_t i, FabricatorToolSize* out) {
   ReadFabricatorToolSize(image, out);
   return 1;
 }
+
+void CloseFabToolSizes() { CloseSizeFile(); }
 
 void FabricatorName(char out[33]) {
   std::memcpy(out, gFab.header.name, 32);

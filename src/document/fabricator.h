@@ -69,6 +69,7 @@ bool GetFabTool(std::uint32_t i, const FabricatorTool** out);
 bool FindFabTool(std::uint32_t toolCode, const FabricatorTool** out);
 int SelectFabTool(std::uint32_t toolCode);
 int ReadFabToolSize(std::uint32_t i, FabricatorToolSize* out);
+void CloseFabToolSizes();  // done with the selected tool's sizes
 
 // The fabricator's name (header offset 28) as text: at most 32 characters and a NUL.
 void FabricatorName(char out[33]);

@@ -97,30 +97,30 @@ double NibblePitch(std::int32_t size, int overlap) {
   return p < s * 0.1 ? s * 0.1 : p;
 }
 
-void PatternCountsByPitch(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool) {
-  const unsigned u = HitCountAlong(extent->x, NibblePitch(tool->size.sizes[0], spec->nibbleWord & 0xffff));
-  const unsigned v = HitCountAlong(extent->y, NibblePitch(tool->size.sizes[1], spec->nibbleWord >> 16));
-  spec->uSpacing = SpacingFromCount(u, extent->x);
-  spec->vSpacing = SpacingFromCount(v, extent->y);
-  spec->word = PackPatternWord(0, u, 0, v);
+void PatternCountsByPitch(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool) {
+  const unsigned u = HitCountAlong(extent->x, NibblePitch(tool->size.sizes[0], pattern->nibbleWord & 0xffff));
+  const unsigned v = HitCountAlong(extent->y, NibblePitch(tool->size.sizes[1], pattern->nibbleWord >> 16));
+  pattern->uSpacing = SpacingFromCount(u, extent->x);
+  pattern->vSpacing = SpacingFromCount(v, extent->y);
+  pattern->word = PackPatternWord(0, u, 0, v);
 }
 
 // A radius punch nibbles along V; each hit's chord sets how far the next can be.
-void RadiusNibbleLayout(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool) {
+void RadiusNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool) {
   const double r = tool->size.sizes[0] * 0.0001;
   const double a = tool->size.sizes[1] / 2.0 * kRadPerDeg;
   const double c = 2.0 * r * std::tan(a);
-  const double t = ((r - NibblePitch(tool->size.sizes[0], spec->nibbleWord & 0xffff)) / c + 1.0) * r * 0.5;
+  const double t = ((r - NibblePitch(tool->size.sizes[0], pattern->nibbleWord & 0xffff)) / c + 1.0) * r * 0.5;
   // A zero or right half angle or a zero radius leaves no chord to step by: one hit.
   const bool usable = r > 0.0 && std::cos(a) > 1e-9 && c > gTolDist && std::isfinite(t) && t > 0.0;
   const unsigned n = usable ? HitCountAlong(extent->y, t) : 1;
   if (n < 2) {
-    spec->uSpacing = spec->vSpacing = 0.0;
+    pattern->uSpacing = pattern->vSpacing = 0.0;
   } else {
-    spec->vSpacing = extent->y / (n - 1);
-    spec->uSpacing = spec->vSpacing / r * c;
+    pattern->vSpacing = extent->y / (n - 1);
+    pattern->uSpacing = pattern->vSpacing / r * c;
   }
-  spec->word = PackPatternWord(PatternUMode(spec->word), n, PatternVMode(spec->word), n);
+  pattern->word = PackPatternWord(PatternUMode(pattern->word), n, PatternVMode(pattern->word), n);
 }
 
 int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool) {

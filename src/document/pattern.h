@@ -1,5 +1,5 @@
 // Patterns: one operation standing for many hits of its tool (pair, quad, grid, array, nibbling
-// along the extent). The spec, its packing, the layout rules and the enumeration of instance positions.
+// along the extent). The pattern, its packing, the layout rules and the enumeration of instance positions.
 #pragma once
 #include <cstdint>
 
@@ -45,7 +45,7 @@ unsigned GetPatternKind();
 void SetPatternFromOperation(const PlacementRecord* placement);
 void CopyPatternToOperation(PlacementRecord* placement);
 void PatternSpecOfPlacement(const PlacementRecord* placement, PatternSpec* out);
-void PatternSpecToPlacement(const PatternSpec* spec, PlacementRecord* placement);
+void PatternSpecToPlacement(const PatternSpec* pattern, PlacementRecord* placement);
 int GetPatternCount(const PlacementRecord* placement);
 
 // Lays the current pattern out for the tool and the extent (lengths along U and V), which a grid's
@@ -53,8 +53,8 @@ int GetPatternCount(const PlacementRecord* placement);
 // 0 when the user cancelled the PATTERN dialog, else 1.
 int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool);
 
-void PatternCountsByPitch(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool);
-void RadiusNibbleLayout(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool);
+void PatternCountsByPitch(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
+void RadiusNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
 // Size in ten-thousandths; an overlap of 0 takes the environment's "Nibble" percentage.
 double NibblePitch(std::int32_t size, int overlap);
 double SpacingFromCount(unsigned count, double extent);

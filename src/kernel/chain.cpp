@@ -203,6 +203,7 @@ int ChainSegment(const PolylineChain* c, int k, Vec3* start, Vec3* end, Vec3* bu
 }
 
 int ChainEval(const PolylineChain* c, double t, int order, Vec3* out) {
+  if (!std::isfinite(t)) return 0;  // no segment index for it
   int result = 1;
   if (t < 0) {
     t = 0;

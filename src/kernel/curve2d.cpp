@@ -131,7 +131,7 @@ int Curve2DPick(const Curve2D* c, const Vec2* point, double tol, CurvePosition* 
     case kCurve2DProfile:
       if (!ProfilePick(ProfileOf(c), c->start.t, c->end.t, point, tol, &t, dist)) return 0;
       break;
-    default: return 0;  // B-spline picks land with the B-spline block
+    default: return Nurbs2DPick(NurbsOf(c), &c->start, &c->end, point, tol, pos, dist);
   }
   *pos = {t, static_cast<int>(t)};
   return 1;

@@ -168,6 +168,21 @@ List* ExplodeChainCurve(const Curve3D* c, List* list) {
   return list;
 }
 
+Curve3D* SplineCurveThrough(const Vec3* pts, int n, int method, const Vec3* startTangent, int startKind,
+                            const Vec3* endTangent, int endKind) {
+  if (n < 2) return nullptr;
+  Curve3D* c = CurveNew();
+  if (!c) return nullptr;
+  if (!CurveAttachNurbs(c, n + 2, 4) ||
+      !Nurbs3DInterpolate(pts, n, method, startTangent, startKind, endTangent, endKind,
+                          static_cast<Nurbs3D*>(c->record))) {
+    CurveFree(c);
+    return nullptr;
+  }
+  CurveInitNurbsLimits(c);
+  return c;
+}
+
 void CurveInitNurbsLimits(Curve3D* c) {
   Nurbs3DLimits(static_cast<Nurbs3D*>(c->record), &c->start, &c->end);
   CurveUpdateBox(c);

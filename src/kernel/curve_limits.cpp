@@ -133,6 +133,6 @@ int CurvePick(const Curve3D* c, const Vec3* P, const Vec3* D, double tol, CurveP
       pos->span = span > last && last >= 0 ? last : span;
       return 1;
     }
-    default: return 0;  // B-spline picks land with the B-spline block
+    default: return Nurbs3DPick(static_cast<Nurbs3D*>(c->record), &c->start, &c->end, P, D, tol, pos, dist);
   }
 }

@@ -53,6 +53,16 @@ void Nurbs3DSetCartesian(const Vec3* p, Nurbs3D* n) {
   }
 }
 
+int Nurbs3DInterpolate(const Vec3* pts, int n, int method, const Vec3* sc, int sk, const Vec3* ec, int ek,
+                       Nurbs3D* nurbs) {
+  if (nurbs->order != 4 || nurbs->count != n + 2) return 0;
+  ScratchOf<Vec3, 32> cp(n + 2);
+  if (!cp.ok()) return 0;
+  if (!SplineInterpolate(pts, n, method, sc, sk, ec, ek, cp.get(), nurbs->knots)) return 0;
+  Nurbs3DSetCartesian(cp.get(), nurbs);
+  return 1;
+}
+
 int Nurbs3DCount(const Nurbs3D* n) { return n->count; }
 
 void Nurbs3DLimits(const Nurbs3D* n, CurvePosition* start, CurvePosition* end) {

@@ -211,6 +211,7 @@ void ProfileSegmentArc(const BulgeVertex* v, BulgeArc2D* out) {
 }
 
 int ProfileEval(const BulgeProfile* prof, double t, int order, Vec2* out) {
+  if (!std::isfinite(t)) return 0;  // no segment index for it
   int result = 1;
   if (t < 0) {
     t = 0;

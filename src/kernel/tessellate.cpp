@@ -247,7 +247,7 @@ template <typename Ops, typename Piece, typename Vertex, typename SegFn, typenam
 int StepPiece(const Piece* piece, double ta, double tb, int o, double tol, typename Ops::Buf* out, SegFn seg,
               PointFn vertexPoint) {
   int count = piece->count;
-  if (count < 1) return 1;
+  if (count < 1 || !std::isfinite(ta) || !std::isfinite(tb)) return 1;
   if (count == 1) {
     if (ta > o || tb < o) return 1;
     if (!Put(out, vertexPoint(&piece->vertices[0]), ta, o)) {
@@ -335,9 +335,11 @@ int Curve2DStep(const Curve2D* c, const CurvePosition* stop, CurvePosition* stat
       r = TessellateProfile2D(static_cast<BulgeProfile*>(c->record), state->t, target, tol, forward, &out);
       state->span = static_cast<int>(state->t);
       break;
-    default:
-      r = 0;  // B-spline stepping lands with the B-spline block
+    default: {
+      CurvePosition to = stop ? *stop : forward ? c->end : c->start;
+      r = TessellateNurbs2D(static_cast<Nurbs2D*>(c->record), state, &to, tol, forward, &out);
       break;
+    }
   }
   // A full buffer exactly at the target leaves nothing to ask for.
   if (!r && (forward ? state->t >= target - gTolBase : state->t <= target + gTolBase)) r = 1;

@@ -14,7 +14,7 @@ double MeanArcRadius(const ToolRecord* tool) { return (tool->size.sizes[0] + too
 
 }  // namespace
 
-int ArcNibbleLayout(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool) {
+int ArcNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool) {
   const double m = MeanArcRadius(tool);
   const double s = tool->size.sizes[2] * kPiValue / 360.0;
   const Vec2 p = {-m, 0.0};
@@ -24,12 +24,12 @@ int ArcNibbleLayout(PatternSpec* spec, const Vec2* extent, const ToolRecord* too
   else
     g = std::fmod(2.0 * kPiValue - g - s, 2.0 * kPiValue);
   const double t = 2.0 * s * m;
-  const double step = t - NibblePitch(static_cast<std::int32_t>(t * 1000.0), spec->nibbleWord & 0xffff);
+  const double step = t - NibblePitch(static_cast<std::int32_t>(t * 1000.0), pattern->nibbleWord & 0xffff);
   const double arc = g * m;
   const unsigned hits = HitCountAlong(arc, step);
-  spec->vSpacing = hits >= 2 ? arc / (hits - 1) : 0.0;
-  spec->uSpacing = 0.0;
-  spec->word = PackPatternWord(PatternUMode(spec->word), 1, PatternVMode(spec->word), hits);
+  pattern->vSpacing = hits >= 2 ? arc / (hits - 1) : 0.0;
+  pattern->uSpacing = 0.0;
+  pattern->word = PackPatternWord(PatternUMode(pattern->word), 1, PatternVMode(pattern->word), hits);
   return 1;
 }
 
@@ -50,18 +50,18 @@ int NextArcNibbleHit(const PlacementRecord* placement, const ToolRecord* tool, V
   return 1;
 }
 
-int FitHitsAlongLength(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool) {
+int FitHitsAlongLength(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool) {
   const double a = tool->size.sizes[0] * 0.0001;
   const double b = tool->size.sizes[1] * 0.0001;
-  const double step = NibblePitch(tool->size.sizes[1], spec->nibbleWord & 0xffff) * 0.5;
+  const double step = NibblePitch(tool->size.sizes[1], pattern->nibbleWord & 0xffff) * 0.5;
   const unsigned n = b > 0.0 ? HitCountAlong(extent->y, step) : 1;
   if (n < 2) {
-    spec->uSpacing = spec->vSpacing = 0.0;
+    pattern->uSpacing = pattern->vSpacing = 0.0;
   } else {
-    spec->vSpacing = extent->y / (n - 1);
-    spec->uSpacing = spec->vSpacing / b * a;
+    pattern->vSpacing = extent->y / (n - 1);
+    pattern->uSpacing = pattern->vSpacing / b * a;
   }
-  spec->word = PackPatternWord(PatternUMode(spec->word), n, PatternVMode(spec->word), n);
+  pattern->word = PackPatternWord(PatternUMode(pattern->word), n, PatternVMode(pattern->word), n);
   return 1;
 }
 

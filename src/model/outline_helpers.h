@@ -8,10 +8,10 @@ struct OutlinePatternState {
 };
 extern OutlinePatternState gOutlinePatterns;
 
-int ArcNibbleLayout(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool);
+int ArcNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
 int NextArcNibbleHit(const PlacementRecord* placement, const ToolRecord* tool, Vec2* out, double* rotation,
                      int* index);
-int FitHitsAlongLength(PatternSpec* spec, const Vec2* extent, const ToolRecord* tool);
+int FitHitsAlongLength(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
 // The datum's offset from the tool's centre, inches: 0 standard, 1 datum A, else datum B, each
 // negated. 1 when the datum in use is not 0.
 int GetToolOffsetVector(const ToolRecord* tool, std::uint32_t datumInUse, Vec3* out);

@@ -59,7 +59,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   int count = c->count();
   auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
   auto text = [&] { return std::string(lParam != 0 ? reinterpret_cast<const char*>(lParam) : ""); };
-  auto at = [&](int i) { return ProgramText(c->itemText(i)); };
+  auto at = [&](int i) { return ToCp1252(c->itemText(i)); };
   switch (message) {
     case WM_NCCREATE:
     case WM_SIZE: {
@@ -75,7 +75,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
       std::string t = text();
-      if (hwnd->style & CBS_UPPERCASE) t = ProgramText(QText(t).toUpper());
+      if (hwnd->style & CBS_UPPERCASE) t = ToCp1252(QText(t).toUpper());
       int pos = count;
       if (message == CB_INSERTSTRING) {
         if (index > count) return CB_ERR;
@@ -151,8 +151,8 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetCurSel(hwnd, found);
       return TRUE;
     }
-    case WM_GETTEXT: return CopyOut(ProgramText(c->currentText()), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(ProgramText(c->currentText()).size());
+    case WM_GETTEXT: return CopyOut(ToCp1252(c->currentText()), reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(ToCp1252(c->currentText()).size());
     case WM_SETFOCUS: NotifyParent(hwnd, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:
       if (s->dropped) c->hidePopup();

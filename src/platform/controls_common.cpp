@@ -253,7 +253,7 @@ LRESULT ControlDefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 int Weight(unsigned char c) {
-  QChar q = QtText(reinterpret_cast<const char*>(&c), 1).at(0);
+  QChar q = FromCp1252(reinterpret_cast<const char*>(&c), 1).at(0);
   if (q.isLetter()) {
     QString base = q.decomposition().isEmpty() ? QString(q) : q.decomposition().left(1);
     return 0x1000 + static_cast<int>(base.at(0).toUpper().unicode()) * 4 + (base.at(0) != q ? 1 : 0);

@@ -54,7 +54,7 @@ QString CurrentText(HWND hwnd) {
 std::string ProgramTextOf(HWND hwnd) {
   QString t = CurrentText(hwnd);
   if (Box(hwnd)) t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return ProgramText(t);
+  return ToCp1252(t);
 }
 
 // Positions: the program counts CR LF as two characters, Qt counts one line break.
@@ -77,7 +77,7 @@ int ProgramToQt(const QString& plain, int p) {
 
 void SetText(HWND hwnd, const char* text) {
   EditState* s = State(hwnd);
-  QString t = QtText(text != nullptr ? text : "");
+  QString t = FromCp1252(text != nullptr ? text : "");
   if (hwnd->style & ES_UPPERCASE) t = t.toUpper();
   if (hwnd->style & ES_LOWERCASE) t = t.toLower();
   if (QLineEdit* l = Line(hwnd)) {
@@ -191,7 +191,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetSel(hwnd, static_cast<long>(static_cast<std::intptr_t>(wParam)), static_cast<long>(lParam));
       return 0;
     case EM_REPLACESEL: {
-      QString t = QtText(reinterpret_cast<const char*>(lParam));
+      QString t = FromCp1252(reinterpret_cast<const char*>(lParam));
       if (hwnd->style & ES_UPPERCASE) t = t.toUpper();
       if (QLineEdit* l = Line(hwnd)) l->insert(t);
       if (QPlainTextEdit* b = Box(hwnd)) b->insertPlainText(t.replace(QLatin1String("\r\n"), QLatin1String("\n")));

@@ -70,7 +70,7 @@ class TabDelegate : public QStyledItemDelegate {
   HWND hwnd_;
 };
 
-std::string ItemText(QListWidget* l, int i) { return ProgramText(l->item(i)->text()); }
+std::string ItemText(QListWidget* l, int i) { return ToCp1252(l->item(i)->text()); }
 
 int SelectedRow(QListWidget* l) {
   QList<QListWidgetItem*> sel = l->selectedItems();

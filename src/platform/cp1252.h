@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <string>
+#include <string_view>
 
 // Bytes 0x80-0x9F that Windows-1252 leaves undefined map to the same code points (as C1 controls),
 // so that conversion back gives the original bytes.
@@ -10,3 +11,9 @@ QString FromCp1252(const char* text);
 QString FromCp1252(const char* text, std::size_t length);
 // Characters outside Windows-1252 become '?'.
 std::string ToCp1252(const QString& text);
+
+// The same conversions for paths at the system's boundary (file names on Linux are UTF-8), for
+// files, libraries and directories the program names in its own bytes. Bytes of the system's
+// name that are not UTF-8 are taken one by one.
+std::string Cp1252ToUtf8(std::string_view text);
+std::string Utf8ToCp1252(std::string_view text);

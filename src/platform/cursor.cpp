@@ -6,14 +6,15 @@
 #include <QPixmap>
 #include <algorithm>
 #include <map>
-#include <unordered_set>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/internal.h"
 
 namespace {
 
 struct CursorState {
-  std::unordered_set<CursorObject*> live;
+  std::unordered_map<CursorObject*, std::unique_ptr<CursorObject>> live;  // owns every cursor
   std::map<std::uintptr_t, CursorObject*> system;
   HCURSOR current = nullptr;
   bool currentSet = false;
@@ -68,11 +69,12 @@ HWND WindowAtGlobal(QPoint global) {
 }  // namespace
 
 HCURSOR NewCursorObject(const QCursor& cursor, const QImage& image, bool shared) {
-  auto* c = new CursorObject;
+  auto owned = std::make_unique<CursorObject>();
+  CursorObject* c = owned.get();
   c->cursor = cursor;
   c->image = image;
   c->shared = shared;
-  C().live.insert(c);
+  C().live.emplace(c, std::move(owned));
   return c;
 }
 
@@ -98,7 +100,11 @@ HCURSOR CreateCursorFromPixels(int width, int height, const std::uint32_t* argb,
   return NewCursorObject(QCursor(QPixmap::fromImage(img), hotX, hotY), img, true);
 }
 
-void SetResourceCursorLoader(ResourceCursorLoader loader) { C().loader = loader; }
+ResourceCursorLoader SetResourceCursorLoader(ResourceCursorLoader loader) {
+  ResourceCursorLoader old = C().loader;
+  C().loader = loader;
+  return old;
+}
 
 void ApplyCurrentCursor(HWND hover) {
   if (!LiveWindow(hover)) return;
@@ -131,15 +137,13 @@ BOOL DestroyCursor(HCURSOR cursor) {
   if (cursor->shared) return TRUE;
   if (C().current == cursor) C().current = nullptr;
   C().live.erase(cursor);
-  delete cursor;
   return TRUE;
 }
 
 void DestroySharedCursor(HCURSOR cursor) {
   if (!Known(cursor)) return;
   if (C().current == cursor) C().current = nullptr;
-  C().live.erase(cursor);
-  delete cursor;
+  C().live.erase(cursor);  // the map owns it
 }
 
 int ShowCursor(BOOL show) {
@@ -269,12 +273,13 @@ void ResetCursors() {
   C().showCount = 0;
   // The resource loader is installed once by the resources module and is not test state.
   for (auto it = C().live.begin(); it != C().live.end();) {
-    CursorObject* c = *it;
-    if (!c->shared) {
-      it = C().live.erase(it);
-      delete c;
-    } else {
-      ++it;
-    }
+    if (!it->first->shared) it = C().live.erase(it);
+    else ++it;
   }
+}
+
+void FreeAllCursors() {
+  ResetCursors();
+  C().system.clear();
+  C().live.clear();
 }

@@ -35,7 +35,7 @@ BOOL ClipCursor(const RECT* rect);
 BOOL GetClipCursor(RECT* rect);
 
 // For the resources module: a cursor from 0xAARRGGBB pixels (width * height, rows top down) with its
-// hot spot, and the loader that LoadCursor asks for a module's cursor (NULL restores none).
+// hot spot, and the loader that LoadCursor asks for a module's cursor (returns the one it replaces).
 HCURSOR CreateCursorFromPixels(int width, int height, const std::uint32_t* argb, int hotX, int hotY);
 using ResourceCursorLoader = HCURSOR (*)(HINSTANCE instance, const char* name);
-void SetResourceCursorLoader(ResourceCursorLoader loader);
+ResourceCursorLoader SetResourceCursorLoader(ResourceCursorLoader loader);

@@ -18,7 +18,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
       hwnd->text = text != nullptr ? text : "";
-      if (hwnd->parent == nullptr) hwnd->host->setWindowTitle(QtText(hwnd->text.c_str()));
+      if (hwnd->parent == nullptr) hwnd->host->setWindowTitle(FromCp1252(hwnd->text.c_str()));
       return TRUE;
     }
     case WM_GETTEXT: {

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "platform/dialog_internal.h"
-#include "platform/testhooks.h"
+#include "platform/env_hooks.h"
 #include "platform/ui_test_hooks.h"
 
 namespace {
@@ -101,7 +101,7 @@ BOOL TestSetFocus(HWND dialog, int id) {
 BOOL TestTypeText(HWND dialog, int id, const char* text) {
   if (!TestSetFocus(dialog, id)) return FALSE;
   HWND item = GetDlgItem(dialog, id);
-  QString t = QtText(text != nullptr ? text : "");
+  QString t = FromCp1252(text != nullptr ? text : "");
   QWidget* w = item->widget;
   QLineEdit* line = qobject_cast<QLineEdit*>(w);
   if (auto* combo = qobject_cast<QComboBox*>(w)) line = combo->lineEdit();

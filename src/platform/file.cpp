@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/cp1252.h"
 #include "platform/error.h"
 
 struct FileObject {
@@ -67,7 +68,8 @@ HANDLE CreateFile(LPCSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTE
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  std::string file = path;
+  // The program names files in Windows-1252; Linux names them in UTF-8.
+  std::string file = Cp1252ToUtf8(path);
   std::replace(file.begin(), file.end(), '\\', '/');
   bool read = access & GENERIC_READ, write = access & GENERIC_WRITE;
   int flags = O_CLOEXEC;

@@ -514,6 +514,11 @@ int GetClipBox(HDC hdc, RECT* rect) {
   return RegionKind(r);
 }
 
+void FreeAllDcs() {
+  std::vector<DcObject*> all(Dcs().begin(), Dcs().end());
+  for (DcObject* dc : all) FreeDC(dc);
+}
+
 void ResetGdi() {
   std::vector<DcObject*> all(Dcs().begin(), Dcs().end());
   for (DcObject* dc : all) {

@@ -81,9 +81,13 @@ QRect DeviceRect(HDC hdc, int left, int top, int right, int bottom);  // normali
 GdiObject* LiveObject(HGDIOBJ obj);
 // Objects made by other layer files (the resources' bitmaps, regions).
 HBITMAP NewBitmapObject(const QImage& image);
+HPALETTE NewPaletteObject();  // a logical palette (it changes nothing on a true-colour surface)
 HRGN NewRegionObject(const QRegion& region);
 void SetScreenOverride(QSize pixels, QSize dpi);  // empty sizes: the real screen
 void ResetGdiObjects();
+// At the end of the process, as the system frees what a program leaves: every DC and object.
+void FreeAllDcs();
+void FreeAllGdiObjects();
 void HoldObject(HGDIOBJ obj);
 void LetGoObject(HGDIOBJ obj);
 // The colour of a brush handle, which may be a system-colour index + 1; false for hollow brushes.

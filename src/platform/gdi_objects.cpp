@@ -320,6 +320,8 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
   return b;
 }
 
+HPALETTE NewPaletteObject() { return NewObject(OBJ_PAL); }
+
 HBITMAP NewBitmapObject(const QImage& image) {
   if (image.isNull()) return nullptr;
   GdiObject* o = NewObject(OBJ_BITMAP);
@@ -424,6 +426,15 @@ int GetDeviceCaps(HDC hdc, int index) {
     case RASTERCAPS: return RC_BITBLT;
     default: return 0;
   }
+}
+
+void FreeAllGdiObjects() {
+  FreeAllDcs();
+  std::vector<GdiObject*> all(O().live.begin(), O().live.end());
+  for (GdiObject* o : all) delete o;
+  O().live.clear();
+  std::fill(std::begin(O().stock), std::end(O().stock), nullptr);
+  std::fill(std::begin(O().sysBrushes), std::end(O().sysBrushes), nullptr);
 }
 
 void ResetGdiObjects() {

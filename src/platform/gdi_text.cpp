@@ -95,7 +95,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const cha
     }
     if (options & ETO_CLIPPED) clipRect = QRegion(d);
   }
-  QString s = QtText(text, static_cast<int>(length));
+  QString s = FromCp1252(text, length);
   if (s.isEmpty()) return TRUE;
   QFontMetrics fm = Metrics(DeviceFont(hdc));
   UINT align = hdc->s.textAlign;
@@ -123,7 +123,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length) {
 BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, SIZE* size) {
   if (!LiveDC(hdc) || size == nullptr) return FALSE;
   QFontMetrics fm = Metrics(DeviceFont(hdc));
-  QString s = QtText(text, Length(text, length));
+  QString s = FromCp1252(text, static_cast<std::size_t>(Length(text, length)));
   size->cx = static_cast<LONG>(std::lround(fm.horizontalAdvance(s) / DeviceScaleX(hdc)));
   size->cy = static_cast<LONG>(std::lround((fm.ascent() + fm.descent()) / DeviceScaleY(hdc)));
   return TRUE;
@@ -272,7 +272,7 @@ void DrawTabbed(HDC hdc, TextTarget& t, QPoint origin, double x, double baseline
 
 int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
   if (!LiveDC(hdc) || rect == nullptr) return 0;
-  QString s = QtText(text, Length(text, length));
+  QString s = FromCp1252(text, static_cast<std::size_t>(Length(text, length)));
   QFontMetrics fm = Metrics(DeviceFont(hdc));
   QRect box = DeviceRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
   double width = std::max(0, box.width());

@@ -35,9 +35,6 @@ BOOL GlobalUnlock(HGLOBAL block) {
 std::size_t GlobalSize(HGLOBAL block) { return block ? block->size : 0; }
 
 HGLOBAL GlobalFree(HGLOBAL block) {
-  if (block != nullptr && !block->resource) {
-    std::free(block->bytes);
-    delete block;
-  }
+  if (block != nullptr && !block->resource) delete block;
   return nullptr;
 }

@@ -2,6 +2,7 @@
 // application event filter that shows each key to the hook first and turns it into our messages.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -19,11 +20,15 @@ struct InputState {
   std::array<bool, 256> down{};
   std::array<bool, 256> toggled{};
   Qt::KeyboardModifiers modifiers;
+  // Shift, Ctrl and Alt as their own key events left them (Qt reports a modifier key's event with
+  // the state from before it); other events' modifiers overwrite these.
+  std::array<bool, 3> modifierKeyDown{};
   Qt::MouseButtons buttons;
   std::vector<HookObject*> hooks;  // latest first
   QObject* filter = nullptr;
   // The key event last shown to the hook: Qt offers an unaccepted key to each parent in turn.
   const QKeyEvent* lastEvent = nullptr;
+  QPointer<QObject> lastReceiver;  // guarded: the receiver may be gone by the next key
   QEvent::Type lastType = QEvent::None;
   int lastKey = 0;
   quint64 lastStamp = 0;
@@ -82,8 +87,10 @@ bool HandleKey(QWidget* receiver, QKeyEvent* ke) {
   bool emulated = hwnd != nullptr && hwnd->emulated;
   if (!press && ke->isAutoRepeat()) return emulated;  // a held key sends no release between repeats
   bool wasDown = I().down[static_cast<std::size_t>(vk)];
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) wasDown = I().modifierKeyDown[static_cast<std::size_t>(vk - VK_SHIFT)];
   if (press && !wasDown) I().toggled[static_cast<std::size_t>(vk)] = !I().toggled[static_cast<std::size_t>(vk)];
   I().down[static_cast<std::size_t>(vk)] = press;
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) I().modifierKeyDown[static_cast<std::size_t>(vk - VK_SHIFT)] = press;
   bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
   DWORD flags = 1u | ((ke->nativeScanCode() & 0xFFu) << 16);
   if (Extended(vk)) flags |= 1u << 24;
@@ -99,7 +106,7 @@ bool HandleKey(QWidget* receiver, QKeyEvent* ke) {
   UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   DWORD character = 0;
   if (press && !ke->text().isEmpty()) {
-    std::string bytes = ProgramText(ke->text().left(1));
+    std::string bytes = ToCp1252(ke->text().left(1));
     if (!bytes.empty()) character = static_cast<BYTE>(bytes[0]);
   }
   if (!emulated) return I().router(hwnd, receiver, ke, message, static_cast<WPARAM>(vk), lParam, character);
@@ -116,7 +123,13 @@ class InputFilter : public QObject {
         if (!obj->isWidgetType() || I().redelivering > 0) return false;  // the widget the window hands it to comes next
         auto* ke = static_cast<QKeyEvent*>(e);
         InputState& s = I();
-        if (ke == s.lastEvent && ke->type() == s.lastType && ke->key() == s.lastKey && ke->timestamp() == s.lastStamp) {
+        bool parentOfLast = false;
+        for (const QObject* o = s.lastReceiver.data(); o != nullptr && !parentOfLast; o = o->parent()) {
+          parentOfLast = o != s.lastReceiver && o == obj;
+        }
+        s.lastReceiver = obj;
+        if (parentOfLast && ke == s.lastEvent && ke->type() == s.lastType && ke->key() == s.lastKey &&
+            ke->timestamp() == s.lastStamp) {
           return false;  // the same key offered to a parent: the hook has seen it
         }
         s.lastEvent = ke;
@@ -220,7 +233,11 @@ void RedeliverKey(QWidget* receiver, QKeyEvent* event) {
   --I().redelivering;
 }
 
-void NoteModifiers(Qt::KeyboardModifiers modifiers) { I().modifiers = modifiers; }
+void NoteModifiers(Qt::KeyboardModifiers modifiers) {
+  I().modifiers = modifiers;
+  I().modifierKeyDown = {(modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,
+                         (modifiers & Qt::AltModifier) != 0};
+}
 void NoteMouseButtons(Qt::MouseButtons buttons) { I().buttons = buttons; }
 
 namespace {
@@ -243,7 +260,13 @@ short KeyState(int vk, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
 
 }  // namespace
 
-short GetKeyState(int vk) { return KeyState(vk, I().modifiers, I().buttons); }
+short GetKeyState(int vk) {
+  Qt::KeyboardModifiers mods;
+  if (I().modifierKeyDown[0]) mods |= Qt::ShiftModifier;
+  if (I().modifierKeyDown[1]) mods |= Qt::ControlModifier;
+  if (I().modifierKeyDown[2]) mods |= Qt::AltModifier;
+  return KeyState(vk, mods, I().buttons);
+}
 
 short GetAsyncKeyState(int vk) {
   return KeyState(vk, QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
@@ -295,4 +318,6 @@ void ResetInput() {
   I().modifiers = Qt::NoModifier;
   I().buttons = Qt::NoButton;
   I().lastEvent = nullptr;
+  I().lastReceiver = nullptr;
+  I().modifierKeyDown = {};
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -143,15 +144,13 @@ void NoteMouseButtons(Qt::MouseButtons buttons);
 QSize ScreenPixels();
 QSize LogicalPixelsPerInch();
 
-// Text at the Qt boundary (program bytes are Windows-1252).
-QString QtText(const char* text, int length = -1);
-std::string ProgramText(const QString& text);
 
 // Module resets for tests (each module's state back to its start).
 void ResetWindows();
 void ResetMessages();
 void ResetGdi();
 void ResetCursors();
+void FreeAllCursors();  // at the end of the process
 void ResetInput();
 
 // The Qt widget of our own windows: shows the surface and turns Qt input into messages.

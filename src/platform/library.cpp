@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/error.h"
 #include "platform/module_internal.h"
 #include "platform/resource.h"
@@ -97,10 +98,11 @@ HMODULE LoadLibrary(LPCSTR path) {
   // A bare name is first looked for beside the program, as the platform searches.
   if (file.find('/') == std::string::npos) {
     std::string beside = Directory(GetProgramFilePath()) + "/" + file;
-    dl = dlopen(beside.c_str(), kDlFlags);
+    dl = dlopen(Cp1252ToUtf8(beside).c_str(), kDlFlags);
     if (dl) file = beside;
   }
-  if (dl == nullptr) dl = dlopen(file.c_str(), kDlFlags);
+  // The module keeps its path in the program's bytes; the system opens it by its UTF-8 name.
+  if (dl == nullptr) dl = dlopen(Cp1252ToUtf8(file).c_str(), kDlFlags);
   if (dl == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

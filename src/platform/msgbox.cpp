@@ -5,13 +5,15 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QEventLoop>
 
 #include <cstdio>
 #include <deque>
 
 #include "platform/cp1252.h"
 #include "platform/internal.h"
-#include "platform/testhooks.h"
+#include "platform/message.h"
+#include "platform/env_hooks.h"
 
 namespace {
 
@@ -92,10 +94,40 @@ int ShowQt(HWND owner, const char* text, const char* caption, UINT type) {
     // Abort/Retry/Ignore box cannot be escaped, as on the platform.
     if (ids[i] == IDCANCEL || (ids.size() == 1 && ids[i] == IDOK)) box.setEscapeButton(buttons[i]);
   }
-  box.exec();
+  // The box's own loop serves the program's windows as the platform's does: posted messages,
+  // timers and paints keep being dispatched while it is up. A quit message ends the box and is
+  // posted again for the loop outside.
+  bool done = false;
+  QObject::connect(&box, &QMessageBox::finished, [&done] {
+    done = true;
+    WakeMessageLoop();
+  });
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  bool quit = false;
+  int exitCode = 0;
+  while (!done) {
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        exitCode = static_cast<int>(msg.wParam);
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    } else {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  }
+  int answer = def;
   for (std::size_t i = 0; i < ids.size(); ++i)
-    if (box.clickedButton() == buttons[i]) return ids[i];
-  return def;
+    if (box.clickedButton() == buttons[i]) answer = ids[i];
+  if (quit) {
+    box.hide();
+    PostQuitMessage(exitCode);
+  }
+  return answer;
 }
 
 }  // namespace

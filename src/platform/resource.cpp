@@ -113,8 +113,15 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
     ResourceView(resource, &bytes, &size);
+    // A copy, because the embedded bytes have no alignment and a bitmap's header starts 14 bytes
+    // into its file; the records the program reads from a locked resource must be aligned.
     slot = std::make_unique<GlobalObject>();
-    slot->bytes = const_cast<unsigned char*>(bytes);  // read-only, as the platform's resources are
+    slot->bytes = static_cast<unsigned char*>(std::calloc(size ? size : 1, 1));
+    if (slot->bytes == nullptr) {
+      m->loaded.erase(resource);
+      return nullptr;
+    }
+    std::memcpy(slot->bytes, bytes, size);
     slot->size = size;
     slot->resource = true;
   }

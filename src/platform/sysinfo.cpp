@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp1252.h"
 #include "platform/error.h"
 #include "platform/settings_files.h"
-#include "platform/testhooks.h"
+#include "platform/env_hooks.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ BOOL GetVersionEx(OSVERSIONINFO* info) {
 }
 
 UINT GetWindowsDirectory(char* buffer, UINT size) {
-  std::string dir = SettingsConfigDirectory();  // the same place the settings stores use
-  MakeDirectories(dir);
+  // The same place the settings stores use, in the program's bytes.
+  std::string system = SettingsConfigDirectory();
+  MakeDirectories(system);
+  std::string dir = Utf8ToCp1252(system);
   if (buffer == nullptr || dir.size() + 1 > size) return static_cast<UINT>(dir.size() + 1);
   std::memcpy(buffer, dir.c_str(), dir.size() + 1);
   return static_cast<UINT>(dir.size());
@@ -54,5 +57,5 @@ std::string GetProgramFilePath() {
     while (d.size() > 1 && d.back() == '/') d.pop_back();
     path = d + "/" + name;
   }
-  return path;
+  return Utf8ToCp1252(path);
 }

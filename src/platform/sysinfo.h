@@ -29,5 +29,6 @@ BOOL GetVersionEx(OSVERSIONINFO* info);
 UINT GetWindowsDirectory(char* buffer, UINT size);
 
 // The program's file: /proc/self/exe, or a file of the same name in VARENLOK_PROGDIR when that is
-// set. Report files are written beside it.
+// set. Report files are written beside it. Like every path the layer hands the program, it is in
+// Windows-1252 (the system's UTF-8 name converted).
 std::string GetProgramFilePath();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/cp1252.h"
 #include "platform/internal.h"
 
 // One part of a window's UI state; each UI file derives its own record from it.
@@ -50,7 +51,7 @@ QFont DialogQtFont();
 // A text pointer that is really a small number (an id passed as a name), or NULL.
 inline bool IsAtomText(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 // The program text of a control's Qt string, and back.
-inline QString QText(const std::string& s) { return QtText(s.c_str(), static_cast<int>(s.size())); }
+inline QString QText(const std::string& s) { return FromCp1252(s.c_str(), s.size()); }
 // Copies a program string into a caller's buffer of `size` bytes; returns the bytes copied.
 LRESULT CopyOut(const std::string& text, char* buffer, int size);
 

@@ -1,6 +1,6 @@
 // Test hooks of the UI: modal dialogs and context menus answered by script (so that no test waits
 // for a person), the user's moves on controls (typing, choosing, pressing, closing), and a log.
-// Inert unless a test sets them; VARENLOK_AUTOANSWER answers every dialog with Cancel (testhooks.h).
+// Inert unless a test sets them; VARENLOK_AUTOANSWER answers every dialog with Cancel (env_hooks.h).
 #pragma once
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // Window classes and the life of windows: registration, creation with WM_NCCREATE/WM_CREATE,
 // destruction, the window tree, text and window words. Geometry and focus live in window_geom.cpp.
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -268,7 +270,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     hwnd->eraseNeeded = true;
   }
   if (windowName != nullptr && !IsAtomName(windowName)) hwnd->text = windowName;
-  if (!child && !hwnd->text.empty()) hwnd->host->setWindowTitle(QtText(hwnd->text.c_str()));
+  if (!child && !hwnd->text.empty()) hwnd->host->setWindowTitle(FromCp1252(hwnd->text.c_str()));
+  if (!child && cls->wc.hIcon != nullptr && !cls->wc.hIcon->image.isNull()) {
+    hwnd->host->setWindowIcon(QIcon(QPixmap::fromImage(cls->wc.hIcon->image)));
+  }
 
   CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
                   cls->name.c_str(), exStyle};

@@ -67,5 +67,8 @@ void ViewCameraProjectPoint(const Vec3* p, ViewCamera* cam, POINT* out);
 // Device pixel to the model point on the view plane (the plane through the centre spanned by u, v).
 void ViewCameraPixelToPlane(const POINT* pixel, const ViewCamera* cam, Vec3* out);
 
+// Draws the curve between two positions (NULL: the curve's own limits) with the current pen.
+void ViewCameraDrawCurve(const Curve3D* curve, const CurvePosition* from, const CurvePosition* to,
+                         ViewCamera* cam);
 // One tessellated batch as a polyline: fewer than two points draw nothing.
 void ViewCameraDrawPolyline(const Vec3* points, int count, ViewCamera* cam);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/records.h"
 #include "document/snap.h"
+#include "kernel/curve3d.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "settings/colors.h"
@@ -22,10 +24,10 @@ static constexpr double kGridMaxSpacings = 200;
 void RenderStateReset() { gRender = RenderState{}; }
 
 COLORREF GetMachineKindColour(unsigned kind) {
-  switch (kind & 0xF000) {
-    case kMachineBrake: return ColorSlots[kColorBrakeOperations];
-    case kMachinePunch: return ColorSlots[kColorPunchOperations];
-    case kMachineDrill: return ColorSlots[kColorDrillOperations];
+  switch (kind & MachineKindMask) {
+    case MachineBrake: return ColorSlots[kColorBrakeOperations];
+    case MachinePunch: return ColorSlots[kColorPunchOperations];
+    case MachineDrill: return ColorSlots[kColorDrillOperations];
     default: return ColorSlots[kColorPartEdges];
   }
 }
@@ -97,6 +99,34 @@ static void DrawRectangularGrid(HDC dc, const BBox3* box, const Vec3* origin, co
   }
 }
 
+// Circles of every whole number of spacings about the origin in the snap plane, and radial lines
+// every 5 degrees from the outer circle inwards: those on multiples of 90 degrees reach the origin,
+// of 30 stop one spacing short of it, of 15 two, the others three.
+static void DrawPolarGrid(HDC dc, const BBox3* box, const Vec3* origin, const Vec3* x, const Vec3* y,
+                          double spacing) {
+  int rings = SaturateInt(std::fmax(VecDistance(&box->max, origin), VecDistance(&box->min, origin)) / spacing) + 2;
+  Vec3 normal;
+  VecCross(x, y, &normal);
+  for (int k = 1; k <= rings; ++k) {  // the ring of radius 0 is the origin itself
+    Curve3D* circle = CircleCurve(origin, k * spacing, &normal);
+    if (!circle) return;
+    DrawPartViewCurve(dc, circle, nullptr, nullptr, nullptr);
+    CurveFree(circle);
+  }
+  double outer = rings * spacing;
+  for (int deg = 0; deg < 360; deg += 5) {
+    double inner = deg % 90 == 0 ? 0 : deg % 30 == 0 ? spacing : deg % 15 == 0 ? 2 * spacing : 3 * spacing;
+    double a = deg * kPi / 180;
+    Vec3 dir, p, q;
+    VecAddScaled(VecScale(x, std::cos(a), &dir), y, std::sin(a), &dir);
+    POINT s, e;
+    ModelToView(VecAddScaled(origin, &dir, outer, &p), &s);
+    ModelToView(VecAddScaled(origin, &dir, inner, &q), &e);
+    MoveToEx(dc, s.x, s.y, nullptr);
+    LineTo(dc, e.x, e.y);
+  }
+}
+
 int DrawGrid(HDC dc, const BBox3* modelBox) {
   if (!gView.camera || !modelBox) return 0;
   Vec3 origin, x, y;
@@ -119,7 +149,10 @@ int DrawGrid(HDC dc, const BBox3* modelBox) {
   HGDIOBJ oldPen = SelectObject(dc, pen);
   int oldMode = SetBkMode(dc, OPAQUE);
   COLORREF oldBk = SetBkColor(dc, ColorSlots[kColorPartBackground]);
-  DrawRectangularGrid(dc, &box, &origin, &x, &y, spacing);
+  if (GetSnapMode() == 2)
+    DrawPolarGrid(dc, &box, &origin, &x, &y, spacing);
+  else
+    DrawRectangularGrid(dc, &box, &origin, &x, &y, spacing);
   SetBkColor(dc, oldBk);
   SetBkMode(dc, oldMode);
   SelectObject(dc, oldPen);

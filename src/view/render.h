@@ -7,6 +7,7 @@
 
 struct Curve3D;
 struct CurvePosition;
+struct OperationRecord;
 
 struct RenderState {
   int lineWidth;        // pen width in pixels for the current render
@@ -18,10 +19,6 @@ struct RenderState {
 extern RenderState gRender;
 void RenderStateReset();
 
-// Machine kinds in bits 12 to 15 of a kind word.
-constexpr unsigned kMachineBrake = 0x2000;
-constexpr unsigned kMachinePunch = 0x3000;
-constexpr unsigned kMachineDrill = 0x7000;
 // The brake, punch or drill colour, or the part edge colour for anything else (the blank).
 COLORREF GetMachineKindColour(unsigned kind);
 
@@ -35,5 +32,19 @@ void ComputeGridSteps(HDC dc, const ViewCamera* cam, double width, double height
 int DrawGrid(HDC dc, const BBox3* modelBox);
 // The world axes from the snap origin, one inch long at full length, labelled.
 void DrawTriad(HDC dc);
+// One curve of the model or of the feedback on dc: a line as one stroke; a circular arc that
+// projects to an ellipse with screen-aligned axes as one arc of the device; anything else
+// tessellated through the camera. rect (optional) spans the projected end points. 0 without a
+// camera or a curve.
+int DrawPartViewCurve(HDC dc, const Curve3D* curve, const CurvePosition* from, const CurvePosition* to, RECT* rect);
+// With the full-screen crosshair on, two 200-inch lines through the point (NULL: the last point
+// given) in the plane perpendicular to normal; then the curve, on the current drawing surface.
+void DrawCursorMark(const Curve3D* curve, const Vec3* point, const Vec3* normal);
+// Shop-pattern marks of one operation in the colour given: a brake's dashed bend line from the
+// start to the end point, its tool label beyond the end (the font turned along the line) and its
+// angle with "DOWN" or "UP" above the middle; for other tools a cross of the font's height with
+// the tool label at every pattern instance, less the datum offset in use.
+void DrawBendLine(HDC dc, const OperationRecord* op, int fontHeight, HFONT font, COLORREF colour);
+void DrawOperationTargets(HDC dc, const OperationRecord* op, int fontHeight, COLORREF colour);
 // A circle of radius 8 pixels with two opposite quarters filled, at the point's projection.
 void DrawCentroidMarker(HDC dc, const Vec3* centroid);

@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "document/document_links.h"
 #include "document/snap.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "settings/display.h"
+#include "settings/links.h"
 #include "view/render.h"
 #include "view/surface.h"
 
@@ -43,6 +45,12 @@ void SetViewSubject(int viewIndex, const BBox3* modelBox) {
   gView.subject.viewIndex = viewIndex;
   gView.subject.hasModel = modelBox != nullptr;
   if (modelBox) gView.subject.box = *modelBox;
+}
+
+void RegisterViewLinks() {
+  gDocumentLinks.viewDirection = [](Vec3* out) { GetViewNormal(out); };
+  gDocumentLinks.modelToClient = ModelToView;
+  gSettingsLinks.loadViewSettings = [](int keep) { LoadViewSettings(keep); };
 }
 
 void SetViewRefresh(ViewRefreshFn fn) { gView.refresh = fn; }

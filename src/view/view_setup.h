@@ -106,6 +106,10 @@ struct ViewState {
 extern ViewState gView;
 void ViewStateReset();  // frees the camera; defaults as at start-up (tests)
 
+// Points the document's and the settings' links to the view's queries (viewing direction, model
+// point to pixel, reloading the pan and zoom steps); called once at start-up.
+void RegisterViewLinks();
+
 void SetViewSubject(int viewIndex, const BBox3* modelBox);  // NULL box: no model
 void SetViewRefresh(ViewRefreshFn fn);
 

@@ -320,3 +320,29 @@ TEST_F(Arc3DTest, TransformsCommuteWithEvaluation) {
   Arc3DPointTangent(&r, 0.4, &q, nullptr);
   EXPECT_TRUE(Near3(p, q, 1e-12));
 }
+
+TEST_F(Arc3DTest, PointFlaggedArcStaysAPoint) {
+  // A zero-radius circle carried over from 2-D keeps a stand-in circle of radius 1; every path that
+  // turns it into something else must give the point it stands for.
+  Vec3 c = {2, 3, 4}, n = {0, 0, 1};
+  BulgeArc3D a;
+  Arc3DCircle(&c, 1, &n, &a);
+  a.pointFlag = 1;
+  Nurbs3D* nb = Arc3DToNurbs(&a, 1);
+  ASSERT_NE(nb, nullptr);
+  for (double t : {0.0, 0.4, 1.0, 1.7}) {
+    CurvePosition p = {t, 2};
+    Vec3 q;
+    ASSERT_TRUE(Nurbs3DEval(nb, &p, 0, &q));
+    EXPECT_TRUE(Near3(q, c, 1e-14)) << t;
+  }
+  Nurbs3DFree(nb);
+  BBox3 b;
+  Arc3DUpdateBox(&a, 1, 0, 2, &b);
+  EXPECT_TRUE(Near3(b.min, c, 1e-14));
+  EXPECT_TRUE(Near3(b.max, c, 1e-14));
+  Vec3 v[2];
+  Arc3DEval(&a, 0.3, 1, v);
+  EXPECT_TRUE(Near3(v[0], c, 1e-14));
+  EXPECT_TRUE(Near3(v[1], {0, 0, 0}, 0));
+}

@@ -212,3 +212,20 @@ TEST_F(Times, LocalTimeNowAgreesWithTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program names files in Windows-1252, the system in UTF-8: "Blech_\xE4" is "Blech_ä".
+TEST_F(Files, ProgramBytesNameTheSystemsUtf8Files) {
+  close(open(Path("Blech_\xC3\xA4.qxo").c_str(), O_CREAT | O_WRONLY, 0644));
+  HANDLE h = CreateFile(Path("Blech_\xE4.qxo").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  h = CreateFile(Path("Ma\xDF_\x80.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  struct stat st {};
+  EXPECT_EQ(stat(Path("Ma\xC3\x9F_\xE2\x82\xAC.txt").c_str(), &st), 0);  // "Maß_€.txt"
+}
+
+}  // namespace

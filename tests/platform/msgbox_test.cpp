@@ -152,4 +152,31 @@ TEST_F(RealMessageBoxes, ReturnThePressedButtonAndSitOnTheirOwner) {
   DestroyWindow(owner);
 }
 
+// While a box is up the program's windows are still served: a timer and a posted message reach
+// their window before the box is answered; a quit message ends the box and stays for the main loop.
+TEST_F(RealMessageBoxes, KeepServingThePostedQueueAndYieldToQuit) {
+  HWND w = CreateWindowEx(0, RecordingClass("BoxServed"), "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  SetTimer(w, 7, 10, nullptr);
+  PostMessage(w, WM_USER + 5, 1, 2);
+  std::size_t seenWhileUp = 0;
+  QTimer::singleShot(150, [&] {
+    seenWhileUp = SeenOf(WM_TIMER).size() + SeenOf(WM_USER + 5).size();
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->defaultButton()->click();
+  });
+  EXPECT_EQ(MessageBox(w, "Busy", "Varenlok", MB_OKCANCEL), IDOK);
+  KillTimer(w, 7);
+  EXPECT_EQ(SeenOf(WM_USER + 5).size(), 1u);
+  EXPECT_GE(seenWhileUp, 2u);  // the posted message and at least one timer tick
+
+  QTimer::singleShot(0, [] { PostQuitMessage(3); });
+  EXPECT_EQ(MessageBox(nullptr, "Closing", nullptr, MB_YESNO | MB_DEFBUTTON2), IDNO);  // ended unanswered
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  MSG msg;
+  ASSERT_FALSE(GetMessage(&msg, nullptr, 0, 0));  // the quit is still there for the main loop
+  EXPECT_EQ(msg.wParam, 3u);
+  DestroyWindow(w);
+}
+
 }  // namespace

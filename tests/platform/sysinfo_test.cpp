@@ -44,3 +44,13 @@ TEST(SystemInfo, WindowsDirectoryIsTheConfigurationDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SystemInfo, DirectoriesComeInTheProgramsBytes) {
+  setenv("VARENLOK_PROGDIR", "/tmp/J\xC3\xB6rg", 1);  // "Jörg" as the system spells it
+  EXPECT_EQ(GetProgramFilePath(), "/tmp/J\xF6rg/test_platform");
+  unsetenv("VARENLOK_PROGDIR");
+}
+
+}  // namespace

@@ -1,8 +1,12 @@
 // Windows: creation and its messages, WM_CREATE refusing, destruction order, the tree, words,
 // text, geometry, showing, enabling and focus.
+#include <QIcon>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "layer_fixture.h"
+#include "platform/cursor.h"
 #include "platform/test_qt.h"
 
 namespace {
@@ -241,6 +245,22 @@ TEST_F(WindowTest, FocusMovesWithKillFocusFirstAndTheFocusAlreadyMoved) {
   EXPECT_EQ(TestWindowWidget(top)->focusWidget(), TestWindowWidget(b));  // Qt's focus follows ours
   DestroyWindow(b);
   EXPECT_EQ(GetFocus(), top);  // a destroyed focus window hands the focus to its parent
+}
+
+TEST_F(WindowTest, TheClassIconBecomesTheTopLevelWindowsIcon) {
+  std::uint32_t pixels[16 * 16];
+  std::fill(std::begin(pixels), std::end(pixels), 0xFF2060A0u);
+  HICON icon = CreateCursorFromPixels(16, 16, pixels, 8, 8);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = RecordingProc;
+  wc.hIcon = icon;
+  wc.lpszClassName = "RecIcon";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND h = Top("RecIcon");
+  QImage shown = TestWindowWidget(h)->windowIcon().pixmap(16, 16).toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixel(8, 8) & 0xFFFFFFu, 0x2060A0u);
+  EXPECT_TRUE(TestWindowWidget(Top(RecordingClass("NoIcon")))->windowIcon().isNull());
 }
 
 }  // namespace

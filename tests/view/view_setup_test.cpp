@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "document/document_links.h"
 #include "document/snap.h"
+#include "settings/links.h"
 #include "settings/display.h"
 #include "settings/store.h"
 #include "view/view_setup.h"
@@ -156,6 +158,24 @@ TEST_F(ViewSetupGuardTest, StoredPanAndZoomValuesOutsideTheDialogBoundsAreHeldTo
   double w, h;
   ASSERT_TRUE(GetViewSize(&w, &h));
   EXPECT_TRUE(std::isfinite(w) && w >= 10);
+}
+
+TEST_F(ViewSetupGuardTest, TheDocumentAsksTheLiveCameraThroughItsLinks) {
+  RegisterViewLinks();
+  ASSERT_TRUE(RenderView(kViewFront));
+  Vec3 eye = {0, 0, 0}, p = {10, 5, 0.1};
+  gDocumentLinks.viewDirection(&eye);
+  EXPECT_TRUE(Near3(eye, {0, -1, 0}, 1e-12));
+  POINT q;
+  ASSERT_TRUE(gDocumentLinks.modelToClient(&p, &q));
+  EXPECT_PIXEL(q, 763, 296);
+  PutIntSetting(kSectionDisplay, kKeyZoomMax, 400);
+  gView.zoom = 3;
+  gSettingsLinks.loadViewSettings(1);
+  EXPECT_EQ(gView.minZoom, 0.25);
+  EXPECT_EQ(gView.zoom, 3) << "kept";
+  gDocumentLinks = DocumentLinks{};
+  gSettingsLinks = SettingsLinks{};
 }
 
 }  // namespace

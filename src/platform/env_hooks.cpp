@@ -1,6 +1,6 @@
 // The environment's test hooks: the auto-answer log and the program-directory override.
 // The variables are read at every call, so a test may set them at any time.
-#include "platform/testhooks.h"
+#include "platform/env_hooks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,76 @@
+// libFuzzer target: any bytes as the fabricator file, read as the program and the stock
+// libraries read it (machine and tool tables, every size, the whole stock section).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "document/fabricator.h"
+#include "platform/msgbox.h"
+#include "settings/directories.h"
+#include "stockplugin/bounded_file.h"
+#include "stockplugin/stock_section.h"
+
+namespace {
+
+std::string gPath;
+
+void Setup() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp");
+  gPath = dir + "/varenlok-fuzz-" + std::to_string(getpid()) + ".fab";
+  std::snprintf(gDirectories.fabricator, sizeof gDirectories.fabricator, "%s", dir.c_str());
+  SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
+}
+
+void ReadEverything() {
+  if (!LoadFabricator()) return;
+  for (std::uint32_t kind : {0x2000u, 0x3000u, 0x7000u, 0x5000u}) {
+    if (!LoadFabTools(kind)) continue;
+    const FabricatorTool* tool;
+    for (std::uint32_t i = 0; GetFabTool(i, &tool); ++i) {
+      if (!SelectFabTool(tool->shapeWord & 0xFFFF)) continue;
+      FabricatorToolSize size;
+      // A damaged count is cut to the sizes present, so this ends after at most the file's size / 96.
+      for (std::uint32_t s = 0; ReadFabToolSize(s, &size); ++s) {
+      }
+    }
+  }
+  BoundedFile* f = OpenFileForReading(gPath.c_str());
+  if (!f) return;
+  StockWalk walk;
+  BeginStockSection(&walk, f, gFab.stockSectionOffset);
+  MaterialRecord m;
+  StockSizeEntry e;
+  while (NextMaterialGroup(&walk, &m))
+    while (NextStockSizeEntry(&walk, &e)) {
+    }
+  char name[33];
+  ReadFabricatorName(f, name);
+  CloseBoundedFile(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static bool ready = (Setup(), true);
+  (void)ready;
+  std::FILE* out = std::fopen(gPath.c_str(), "wb");
+  if (!out) return 0;
+  std::fwrite(data, 1, size, out);
+  std::fclose(out);
+  // The boxes answer at once; their log would grow with every input.
+  ResetMessageBoxesForTest();
+  SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
+  ResetFabricatorState();
+  std::string vendor = "Fuzzed fabricator";
+  vendor.resize(kVendorNameLength, ' ');
+  vendor += gPath.substr(gPath.rfind('/') + 1);
+  std::snprintf(gFab.vendor, sizeof gFab.vendor, "%s", vendor.c_str());
+  ReadEverything();
+  ResetFabricatorState();
+  return 0;
+}
