@@ -22,8 +22,10 @@ int ExtremumRec(const double* sub, int n, const double* whole, int wantMax, doub
   if (!(wantMax ? MaxControlValue(sub, n, &v, &i) : MinControlValue(sub, n, &v, &i))) return 1;
   if (wantMax ? *best + gTolDist >= v : *best - gTolDist <= v) return 1;
   if (depth >= kMaxDepth) return 1;
+  // Newton's stationary point is split at whenever it lies inside: the value there updates the best
+  // exactly. (Keeping it only a control step away from the ends would discard it for every quadratic.)
   double step = (hi - lo) / (n - 1), guess = lo + i * step, t;
-  if (!NewtonExtremum(whole, n, guess, &t, nullptr) || !(lo + step < t && t < hi - step)) t = guess;
+  if (!NewtonExtremum(whole, n, guess, &t, nullptr) || !(lo < t && t < hi)) t = guess;
   double u = Inside((t - lo) / (hi - lo));
   t = lo + u * (hi - lo);
   Scratch s(2L * (2 * n - 1));
