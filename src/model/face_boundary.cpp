@@ -74,8 +74,10 @@ int FreeFaceBoundary2D() {
   return 1;
 }
 
-int PointInPreparedFace(const Vec3* p) {
-  if (!gFaceBoundary.face) return 0;
+int PointInPreparedFace(const Vec3* p) { return PointSideOfPreparedFace(p) >= 0; }
+
+int PointSideOfPreparedFace(const Vec3* p) {
+  if (!gFaceBoundary.face) return -1;
   Vec2 q;
   PointToPlane2D(p, &gFaceBoundary.origin, &gFaceBoundary.u, &gFaceBoundary.v, &q);
   int crossings = 0;
@@ -92,22 +94,26 @@ int PointInPreparedFace(const Vec3* p) {
     Curve2DFree(c);
     return !onBoundary;
   });
-  return onBoundary || (crossings & 1);
+  if (onBoundary) return 0;
+  return (crossings & 1) ? 1 : -1;
 }
 
-int PointInRegion2D(const Curve2D* region, const Vec2* p) {
-  if (!region) return 0;
+int PointInRegion2D(const Curve2D* region, const Vec2* p) { return PointSideOfRegion2D(region, p) >= 0; }
+
+int PointSideOfRegion2D(const Curve2D* region, const Vec2* p) {
+  if (!region) return -1;
   const BBox2& b = region->box;
   if (p->x < b.min.x - gTolDist || p->x > b.max.x + gTolDist || p->y < b.min.y - gTolDist ||
       p->y > b.max.y + gTolDist)
-    return 0;
+    return -1;
   int crossings = 0;
   bool onBoundary = false;
   ForEachPlanePiece(region, [&](const PlanePiece& piece) {
     if (PieceDistance(piece, p) <= gTolDist) onBoundary = true;
     crossings += RayCrossings(piece, p);
   });
-  return onBoundary || (crossings & 1);
+  if (onBoundary) return 0;
+  return (crossings & 1) ? 1 : -1;
 }
 
 int BoxInsideBox(const BBox3* outer, const BBox3* inner) {
