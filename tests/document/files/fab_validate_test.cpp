@@ -296,7 +296,7 @@ TEST_F(ValidateTest, RecheckStockTakesTheLibrarysSubstitute) {
 }
 
 TEST_F(ValidateTest, SamplePartsOpenAgainstTheDefaultShopWithoutAWord) {
-  std::string data = std::string(VL_BINARY_DIR) + "/data";
+  std::string data = std::string(VL_BINARY_DIR) + "/bin/data";
   UseFabricator(data + "/default-shop.fab", "Varenlok Sample Sheet Metal");
   ASSERT_EQ(LoadFabricator(), 1);
   std::vector<std::string> samples;
