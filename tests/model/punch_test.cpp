@@ -328,3 +328,36 @@ TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  int failures = 0;
+  for (long k = 0; k < 4000; ++k) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    ASSERT_EQ(Cut(&round1, 2, 1), 0);
+    const Vec3 at = {0, 1, 0.06};
+    OperationRecord* op = AddOperation(&rect, at);
+    Curve3D* outline = BuildToolOutline(&rect, nullptr, &at, nullptr);
+    ASSERT_NE(outline, nullptr);
+    SheetFacePair pair = {};
+    int changed = 0;
+    AllocFailAfter(k, -1);
+    const int r = PunchThrough(outline, op, &rect.direction, &pair, &changed, nullptr);
+    const bool failed = gOutOfMemory != 0;
+    AllocFailAfter(-1, 0);
+    CurveFree(outline);
+    if (!failed) {
+      EXPECT_EQ(r, 0);
+      EXPECT_TRUE(ModelConsistent());
+      break;
+    }
+    ++failures;  // whatever the result, the model frees to nothing (checked at the end of the test)
+  }
+  EXPECT_GT(failures, 10);
+}
+
+}  // namespace
