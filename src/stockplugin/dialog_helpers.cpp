@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/window.h"
+
 char* TrimTrailingBlanks(char* text) {
   if (!text) return text;
   std::size_t n = std::strlen(text);
@@ -17,4 +19,16 @@ char* FieldText(char* out, const char* field, std::size_t size) {
   std::memcpy(out, field, n);
   out[n] = '\0';
   return TrimTrailingBlanks(out);
+}
+
+void CenterDialog(HWND dialog) {
+  HWND over = GetParent(dialog);
+  if (!over) over = GetDesktopWindow();
+  RECT d, p;
+  if (!GetWindowRect(dialog, &d)) return;
+  // The desktop's rectangle is the screen.
+  if (!over || !GetWindowRect(over, &p)) p = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  int x = p.left + ((p.right - p.left) - (d.right - d.left)) / 2;
+  int y = p.top + ((p.bottom - p.top) - (d.bottom - d.top)) / 2;
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/byte_image.h"
+#include "platform/window.h"
 #include "stockplugin/bounded_file.h"
 
 namespace {
@@ -38,6 +39,12 @@ int ReadStockSizeEntry(BoundedFile* file, StockSizeEntry* entry) {
 void ReadFabricatorName(BoundedFile* file, char name[33]) {
   std::memset(name, 0, 33);
   if (!SeekTo(file, 28) || !ReadExactly(file, name, 32)) std::memset(name, 0, 33);
+}
+
+void ShowFabricatorName(BoundedFile* file, HWND control) {
+  char name[33];
+  ReadFabricatorName(file, name);
+  SetWindowText(control, name);
 }
 
 void BeginStockSection(StockWalk* walk, BoundedFile* file, std::uint32_t offset) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "document/fab_records.h"
+#include "platform/types.h"
 
 struct BoundedFile;
 
@@ -15,6 +16,8 @@ int ReadStockSizeEntry(BoundedFile* file, StockSizeEntry* entry);
 // The fabricator's name at header offset 28 into 33 bytes, always NUL-terminated; empty when it
 // could not be read.
 void ReadFabricatorName(BoundedFile* file, char name[33]);
+// Reads the fabricator's name and shows it in a static control.
+void ShowFabricatorName(BoundedFile* file, HWND control);
 
 // A walk over the groups. Counts from the file are bounded by the bytes present: the walk ends
 // at the first short read, so a damaged or overstated count can neither loop nor run past the file.

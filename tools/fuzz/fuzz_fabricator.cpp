@@ -62,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!out) return 0;
   std::fwrite(data, 1, size, out);
   std::fclose(out);
+  // The boxes answer at once; their log would grow with every input.
+  ResetMessageBoxesForTest();
+  SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
   ResetFabricatorState();
   std::string vendor = "Fuzzed fabricator";
   vendor.resize(kVendorNameLength, ' ');

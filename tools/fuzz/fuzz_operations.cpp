@@ -61,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(out);
   // No fabricator is chosen: validation then deletes every machined operation, which walks
   // the deletion of operations, references and tools on whatever the file held.
+  // The boxes answer at once; their log would grow with every input.
+  ResetMessageBoxesForTest();
+  SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
   ResetFabricatorState();
   LoadFabricator();
   if (ReadOperationsFile(gPath.c_str())) ValidateLoadedPart();
