@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "document/operation_list.h"
-#include "document/rebuild.h"
 #include "kernel/alloc.h"
 #include "model/endpoints.h"
 
@@ -31,7 +30,6 @@ OperationRecord* CreateOperation(PlacementRecord* placement, std::uint32_t machi
     FreeMemory(op);
     return nullptr;
   }
-  ForgetCancelledRebuild();  // a cancelled rebuild cannot go on over a list that changed
   return op;
 }
 

@@ -53,12 +53,27 @@ struct RebuildLinks {
   void (*setPatternChoice)(int choice);
   // The frame's prompt mode (the status-bar prompt's string id), read and set by the REBUILD dialog.
   void (*setPromptMode)(int mode);
+  // The part view's image re-rendered (with new marker rectangles) and repainted; the marker
+  // rectangles marked stale while the model is being made.
+  void (*refreshPartImage)(int repaint, int rectangles);
+  void (*setMarkersStale)(int stale);
   // The machine kind of the frame's current machine command, 0 when none.
   std::uint32_t (*currentMachineKind)();
-  // The fabricator's name of that machine, for status pane 2.
-  const char* (*machineName)(std::uint32_t machineKind);
 };
 extern RebuildLinks gRebuildLinks;
+
+// The machining the rebuild performs on the model: 0 done, a message id for a failure that left the
+// model unchanged, its negation for one after the model was changed. A null entry performs nothing.
+struct Curve3D;
+struct OperationRecord;
+struct ToolRecord;
+struct Vec3;
+struct RebuildMachining {
+  int (*punch)(Curve3D* outline, OperationRecord* op, const Vec3* direction);
+  int (*drill)(Curve3D* outline, OperationRecord* op, const Vec3* direction);
+  int (*brake)(ToolRecord* tool, Curve3D* outline, OperationRecord* op, double angle, std::uint32_t kFactor);
+};
+extern RebuildMachining gRebuildMachining;
 
 // 1 when it ran; 0 when a rebuild already runs, Auto Rebuild is off without force, or the model
 // cannot be made.
