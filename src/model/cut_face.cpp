@@ -9,6 +9,7 @@
 #include "document/operation_list.h"
 #include "kernel/intersect.h"
 #include "model/edge_chain.h"
+#include "model/edge_index.h"
 #include "model/face_boundary.h"
 #include "model/punch.h"
 
@@ -191,11 +192,7 @@ int CutSheetFace(FaceCut* cut) {
 
   // The edges near the outline (a box test before any intersection), and their crossings.
   std::vector<ModelEdge*> candidates;
-  for (List* l : {F->outer, F->inner})
-    for (ListNode* k = ListHead(l); k; k = k->next) {
-      auto* e = static_cast<ModelEdge*>(k->data);
-      if (e->curve && BoxOverlapTol(&e->curve->box, &outlineBox, gTolDist)) candidates.push_back(e);
-    }
+  EdgesOfFaceNear(F, 0, &outlineBox, &candidates);
   std::vector<Crossing> crossings;
   int error = 0;
   List* hits = ListNew();

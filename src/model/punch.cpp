@@ -261,6 +261,10 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
   const bool modelChanged = madeAny;
   CurveFree(copy);
   ClearEdgeMarks();
-  ClearEndpointDirtyFlags();
+  // Other operations are flagged for re-attaching only when edges they leaned on went, which a cut
+  // of existing geometry (or a failed one) does; a plain hole leaves them be, and the walk of the
+  // whole operation list per hole would make a sheet of holes cost the square of their number.
+  if ((op->flags & OpMerged) || result) ClearEndpointDirtyFlags();
+  else op->flags &= ~OpReattach;
   return result && modelChanged ? -result : result;
 }

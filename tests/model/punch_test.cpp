@@ -202,3 +202,34 @@ TEST_F(Punch, AToolWithManySidesCutsAsMuchAsOneWithFew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Punch, AFaceWithManyHolesIsCutFromTheEdgesNearTheTool) {
+  // 80 small holes: the top face's loops are past the size answered from its lists.
+  ToolRecord small = MakeTool(20300, 0, {1000});
+  int made = 0;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 8; ++j) {
+      ASSERT_EQ(Cut(&small, 0.3 + 0.35 * i, 0.2 + 0.2 * j), 0) << i << ", " << j;
+      ++made;
+    }
+  ASSERT_GT(ListCount(FaceWithId(1)->inner), 64);
+  const double holes = made * kPi * 0.0025;
+  EXPECT_NEAR(GetPartVolume(), (8 - holes) * 0.06, 1e-9);
+  // A punch in a free spot, one overlapping a small hole, one inside a hole, and a notch.
+  ASSERT_EQ(Cut(&small, 3.9, 1.9), 0);
+  EXPECT_NEAR(GetPartVolume(), (8 - holes - kPi * 0.0025) * 0.06, 1e-9);
+  ToolRecord tiny = MakeTool(20300, 0, {500});
+  EXPECT_EQ(Cut(&tiny, 0.3, 0.2), kNoWorkText);
+  ASSERT_EQ(Cut(&round1, 4, 1.1), 0);
+  const double before = (8 - holes - kPi * 0.0025 - kPi / 8) * 0.06;
+  EXPECT_NEAR(GetPartVolume(), before, 1e-9);
+  ASSERT_EQ(Cut(&small, 0.3 + 0.35 * 9 + 0.05, 0.2), 0) << "overlapping the last column's first hole";
+  const double r = 0.05, d = 0.05;
+  const double lens = 2 * r * r * std::acos(d / (2 * r)) - d / 2 * std::sqrt(4 * r * r - d * d);
+  EXPECT_NEAR(GetPartVolume(), before - (kPi * r * r - lens) * 0.06, 1e-9);
+  EXPECT_TRUE(ModelConsistent());
+}
+
+}  // namespace
