@@ -48,3 +48,5 @@ BOOL TestCloseWindow(HWND hwnd);                            // the title bar's c
 // WM_INITMENUPOPUP and WM_MENUSELECT as the menu opens; the command is posted when the item is
 // enabled. FALSE when it is not in the window's menu or is greyed.
 BOOL TestChooseMenuItem(HWND hwnd, UINT id);
+// Destroys every menu and accelerator table and clears the popup hook.
+void ResetMenusForTest();
