@@ -361,3 +361,36 @@ TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Punch, TheRadiusWallMeetsBothSidesSmoothly) {
+  ToolRecord radius = MakeTool(20308, 6, {2500, 5000});
+  ASSERT_EQ(Cut(&radius, 0, 2), 0);
+  int smooth = 0;
+  for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    if (!e->curve || e->curve->type != kCurveLine) continue;
+    const bool side = e->faceA->faceId == 3 || e->faceB->faceId == 3 || e->faceA->faceId == 6 || e->faceB->faceId == 6;
+    const bool wall = e->faceA->kind == kSurfaceCylinder || e->faceB->kind == kSurfaceCylinder;
+    if (side && wall) {
+      EXPECT_EQ(e->tangent, 1u);
+      ++smooth;
+    }
+  }
+  EXPECT_EQ(smooth, 2) << "one joint along the thickness at each end of the rounding";
+}
+
+TEST_F(Punch, TakingFacesOutGivesEveryMassFaceItsShare) {
+  ASSERT_EQ(Cut(&round1, 2, 1), 0);
+  // The bottom carries mass too now: the walls touch two mass faces.
+  ComputeFaceMass(FaceWithId(2), 0);
+  ASSERT_NE(FaceWithId(2)->mass, nullptr);
+  EXPECT_NEAR(FaceWithId(2)->mass->volume, (8 - kPi / 4) * 0.06, 1e-12);
+  const Vec3 down = {0, 0, -1};
+  RemoveOperationFaces(20000, &down);
+  EXPECT_NEAR(FaceWithId(1)->mass->volume, 0.48, 1e-12);
+  EXPECT_NEAR(FaceWithId(2)->mass->volume, 0.48, 1e-12);
+}
+
+}  // namespace
