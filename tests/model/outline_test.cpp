@@ -1,0 +1,134 @@
+// Tool outlines: every shape against its analytic area and running counterclockwise, the extent of
+// a rectangle, old tools, unknown codes, sizes no tool has, the datum, and turning a tool.
+#include "document/tool_list.h"
+#include "model/tool_outline.h"
+#include "outline_shapes.h"
+
+namespace {
+
+using Outline = ModelTest;
+
+TEST_F(Outline, EveryShapeEnclosesItsAnalyticAreaCounterclockwise) {
+  for (const ShapeCase& s : ToolShapeCases()) {
+    ToolRecord tool = MakeTool(s.code, s.kind, s.sizes);
+    Curve3D* c = BuildToolOutline(&tool, nullptr, nullptr, nullptr);
+    ASSERT_NE(c, nullptr) << s.name;
+    EXPECT_TRUE(CurveIsClosed(c)) << s.name;
+    const double a = SteppedArea(c);
+    EXPECT_GT(a, 0) << s.name << " runs clockwise";
+    if (s.area > 0) EXPECT_NEAR(a, s.area, 2e-6) << s.name;
+    CurveFree(c);
+  }
+}
+
+TEST_F(Outline, RoundStartsTurnedAndConnectorSpansItsBox) {
+  ToolRecord round = MakeTool(20300, 0, {10000});
+  Curve3D* c = BuildToolOutline(&round, nullptr, nullptr, nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->type, kCurveArc) << "a round outline is one full circle, one wall";
+  Vec3 s;
+  CurveStartPoint(c, &s);
+  EXPECT_NEAR(std::atan2(s.y, s.x), 0.0213451, 1e-12);
+  EXPECT_NEAR(VecLength(&s), 0.5, 1e-12);
+  CurveFree(c);
+  ToolRecord conn = MakeTool(20307, 4, {10000, 5000, 500, 10});
+  c = BuildToolOutline(&conn, nullptr, nullptr, nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->box.max.y, 0.25, 1e-9);
+  EXPECT_NEAR(c->box.min.y, -0.25, 1e-9);
+  EXPECT_NEAR(c->box.max.x, 0.5, 1e-9);
+  EXPECT_NEAR(c->box.min.x, -0.5, 1e-9);
+  // Narrower at the bottom than the box: the sides lean in.
+  const double a = SteppedArea(c);
+  EXPECT_LT(a, 0.5);
+  EXPECT_GT(a, 0.5 - 2 * 0.4 * std::tan(10 * kPi / 180) * 0.5 - 0.01);
+  CurveFree(c);
+}
+
+TEST_F(Outline, ARectangleStretchesAlongItsExtent) {
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  ToolShapeInput in = {};
+  in.sizes[0] = 10000;
+  in.sizes[1] = 5000;
+  in.extent = {2, 0};
+  Curve2D* c = RectOutline(&in);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->box.min.x, -0.5, 1e-12);
+  EXPECT_NEAR(c->box.max.x, 2.5, 1e-12);
+  EXPECT_NEAR(c->box.min.y, -0.25, 1e-12);
+  EXPECT_NEAR(c->box.max.y, 0.25, 1e-12);
+  EXPECT_NEAR(SteppedArea(c), 1.5, 1e-9);
+  Curve2DFree(c);
+  (void)rect;
+}
+
+TEST_F(Outline, OldToolsUnknownCodesAndImpossibleSizes) {
+  for (std::uint32_t kind : {5u, 7u}) {
+    ToolRecord old = MakeTool(20304, kind, {123});
+    Curve3D* c = BuildToolOutline(&old, nullptr, nullptr, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NEAR(SteppedArea(c), kPi / 4, 1e-6) << "kind " << kind;
+    CurveFree(c);
+  }
+  struct Bad {
+    const char* what;
+    std::uint32_t code, kind;
+    std::vector<std::int32_t> sizes;
+  };
+  const Bad bad[] = {
+      {"unknown special code", 20399, 4, {10000}},      {"polygon without sides", 20306, 3, {0, 10000}},
+      {"flat deeper than the round", 20304, 4, {10000, 12000}}, {"flats wider than the round", 20305, 4, {10000, 11000}},
+      {"negative diameter", 20300, 0, {-10000}},         {"key wider than the round", 20309, 4, {10000, 12000, 1000}},
+      {"apex angle of 180", 20313, 4, {10000, 180}},
+  };
+  for (const Bad& b : bad) {
+    ToolRecord t = MakeTool(b.code, b.kind, b.sizes);
+    EXPECT_EQ(BuildToolOutline(&t, nullptr, nullptr, nullptr), nullptr) << b.what;
+  }
+}
+
+TEST_F(Outline, DatumAndTranslationMoveTheOutline) {
+  ToolRecord t = MakeTool(20300, 0, {10000});
+  t.size.datumA[0] = 1000;
+  t.size.datumA[1] = -2000;
+  t.size.datumB[0] = 3000;
+  t.size.datumB[1] = 0;
+  const Vec3 at = {2, 1, 0.06};
+  struct Case {
+    std::uint32_t datum;
+    Vec2 centre;
+  };
+  const Case cases[] = {{0, {2, 1}}, {1, {1.9, 1.2}}, {2, {1.7, 1}}};
+  for (const Case& c : cases) {
+    t.size.datumInUse = c.datum;
+    Curve3D* o = BuildToolOutline(&t, nullptr, &at, nullptr);
+    ASSERT_NE(o, nullptr);
+    Vec3 centre;
+    ASSERT_TRUE(CurveArcCentre(o, &centre));
+    EXPECT_TRUE(Near(centre, {c.centre.x, c.centre.y, 0.06}, 1e-12)) << "datum " << c.datum;
+    CurveFree(o);
+  }
+}
+
+TEST_F(Outline, TurningAToolWrapsItsRotationAndTurnsItsOutline) {
+  ToolListStateReset();
+  ToolRecord t = MakeTool(20303, 1, {10000, 2000});
+  t.rotation = 170;
+  t.id = 77;
+  t.useCount = 4;
+  t.outline = BuildToolOutline(&t, nullptr, nullptr, nullptr);
+  ASSERT_NE(t.outline, nullptr);
+  RotateToolBy(&t, 20);
+  EXPECT_NEAR(t.rotation, -170, 1e-12);
+  EXPECT_NE(t.id, 77u);
+  EXPECT_EQ(t.useCount, 0);
+  // Built at 170 and turned by 20: ten degrees off the horizontal.
+  const double lean = 10 * kPi / 180;
+  EXPECT_NEAR(t.outline->box.max.y, 0.5 * std::sin(lean) + 0.1 * std::cos(lean), 1e-9);
+  RotateToolBy(&t, -10);
+  EXPECT_NEAR(t.rotation, 180, 1e-12);
+  EXPECT_NEAR(t.outline->box.max.y, 0.1, 1e-9);
+  CurveFree(t.outline);
+}
+
+}  // namespace
