@@ -6,6 +6,7 @@
 
 #include "kernel/alloc.h"
 #include "model/edge_chain.h"
+#include "model/edge_index.h"
 #include "model/endpoints.h"
 #include "model/face_boundary.h"
 #include "model/loop_internal.h"
@@ -71,6 +72,7 @@ bool TryJoin(ModelEdge* n, ModelEdge* e, bool mayClose, int* closed) {
   if (!joined) return false;
   CurveFree(n->curve);
   n->curve = joined;
+  InvalidateEdgeIndex();
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/operation_list.h"
 #include "kernel/alloc.h"
+#include "model/edge_index.h"
 #include "model/endpoints.h"
 
 ModelState gModel = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kFirstCountedFaceId};
@@ -75,6 +76,7 @@ int CreateModelLists() {
 }
 
 int FreeModel() {
+  InvalidateEdgeIndex();
   ListFreeWith(gModel.faces, FreeFaceRecord);
   ListFreeWith(gModel.edges, FreeEdgeRecord);
   ListFreeWith(gModel.faceGroups, FreeGroupRecord);
@@ -233,12 +235,15 @@ int AdoptMatchingFace(std::uint32_t faceId, std::int32_t index, ModelFace* face)
   return 1;
 }
 
+// A brake works between these two and moves edge curves in place: the edge grid starts anew.
 int CreateFaceGroups() {
+  InvalidateEdgeIndex();
   if (!gModel.faceGroups) gModel.faceGroups = ListNew();
   return 1;
 }
 
 int FreeFaceGroups() {
+  InvalidateEdgeIndex();
   ListFreeWith(gModel.faceGroups, FreeGroupRecord);
   gModel.faceGroups = nullptr;
   gModel.cursorFace = nullptr;
@@ -347,6 +352,7 @@ int PurgeDeadEdges() {
     }
     n = next;
   }
+  if (removed) InvalidateEdgeIndex();
   return removed;
 }
 

@@ -145,3 +145,18 @@ double PieceDistance(const PlanePiece& p, const Vec2* q) {
   if (AngleWithin(p.start, p.sweep, angle)) return std::fabs(Vec2Distance(q, &p.centre) - p.radius);
   return std::min(Vec2Distance(q, &p.a), Vec2Distance(q, &p.b));
 }
+
+int RayCrossingsToward(const PlanePiece& p, const Vec2* q, int direction) {
+  // Turn everything clockwise by a quarter per step, so that the ray runs towards +x.
+  auto turn = [direction](Vec2 v) {
+    for (int i = 0; i < direction; ++i) v = {v.y, -v.x};
+    return v;
+  };
+  PlanePiece t = p;
+  t.a = turn(p.a);
+  t.b = turn(p.b);
+  t.centre = turn(p.centre);
+  t.start = p.start - direction * kPi / 2;
+  const Vec2 r = turn(*q);
+  return RayCrossings(t, &r);
+}

@@ -32,6 +32,8 @@ struct InputState {
   QEvent::Type lastType = QEvent::None;
   int lastKey = 0;
   quint64 lastStamp = 0;
+  ControlKeyRouter router = nullptr;
+  int redelivering = 0;
 };
 
 InputState& I() {
@@ -97,7 +99,7 @@ bool HandleKey(QWidget* receiver, QKeyEvent* ke) {
   if (!press) flags |= 1u << 31;
   LPARAM lParam = static_cast<LPARAM>(static_cast<std::int32_t>(flags));
   if (CallHooks(HC_ACTION, static_cast<WPARAM>(vk), lParam) != 0) return true;
-  if (!emulated) return false;
+  if (!emulated && (hwnd == nullptr || I().router == nullptr)) return false;
   HWND target = GetFocus();
   if (target == nullptr || TopLevelOf(target) != TopLevelOf(hwnd)) target = hwnd;
   bool sys = alt || vk == VK_F10 || (vk == VK_MENU);
@@ -107,6 +109,7 @@ bool HandleKey(QWidget* receiver, QKeyEvent* ke) {
     std::string bytes = ToCp1252(ke->text().left(1));
     if (!bytes.empty()) character = static_cast<BYTE>(bytes[0]);
   }
+  if (!emulated) return I().router(hwnd, receiver, ke, message, static_cast<WPARAM>(vk), lParam, character);
   PostInputMessage(target, message, static_cast<WPARAM>(vk), lParam, character);
   return true;
 }
@@ -117,7 +120,7 @@ class InputFilter : public QObject {
     switch (e->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
-        if (!obj->isWidgetType()) return false;  // the widget the window hands it to comes next
+        if (!obj->isWidgetType() || I().redelivering > 0) return false;  // the widget the window hands it to comes next
         auto* ke = static_cast<QKeyEvent*>(e);
         InputState& s = I();
         bool parentOfLast = false;
@@ -220,6 +223,14 @@ WPARAM MouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) 
   if (modifiers & Qt::ShiftModifier) w |= MK_SHIFT;
   if (modifiers & Qt::ControlModifier) w |= MK_CONTROL;
   return w;
+}
+
+void SetControlKeyRouter(ControlKeyRouter router) { I().router = router; }
+
+void RedeliverKey(QWidget* receiver, QKeyEvent* event) {
+  ++I().redelivering;
+  QCoreApplication::sendEvent(receiver, event);
+  --I().redelivering;
 }
 
 void NoteModifiers(Qt::KeyboardModifiers modifiers) {

@@ -128,6 +128,14 @@ void NoteHoverWindow(HWND hwnd);
 void InstallInputFilter();
 void RemoveInputFilter();
 int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+// Keys for our windows whose widget is not emulated (controls): the router may queue the key as its
+// message and keep the event to hand back when the message is dispatched; true when it did.
+class QKeyEvent;
+using ControlKeyRouter = bool (*)(HWND hwnd, QWidget* receiver, QKeyEvent* event, UINT message, WPARAM vk,
+                                  LPARAM lParam, DWORD character);
+void SetControlKeyRouter(ControlKeyRouter router);
+// Hands a queued key back to the widget it was meant for; the filter and the hook stay out of it.
+void RedeliverKey(QWidget* receiver, QKeyEvent* event);
 WPARAM MouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 void NoteModifiers(Qt::KeyboardModifiers modifiers);
 void NoteMouseButtons(Qt::MouseButtons buttons);

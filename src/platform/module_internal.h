@@ -23,6 +23,11 @@ struct ModuleObject {
   std::vector<ResourceBlob> blobs;
   ResourceVersion version{};
   bool hasVersion = false;
+  // Dialog templates, menus and accelerator tables (templates.cpp); the program's are its own
+  // from the first time they are asked for.
+  const struct ResourceTemplateLine* templates = nullptr;
+  std::size_t templateCount = 0;
+  bool templatesSet = false;
   // Blocks handed out by LoadResource, one per resource, freed with the module.
   std::unordered_map<const ResourceBlob*, std::unique_ptr<GlobalObject>> loaded;
   // Cursor and icon objects made from the module's files, one per resource (they are shared
