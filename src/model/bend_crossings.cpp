@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/alloc.h"
 #include "kernel/curve2d.h"
 #include "kernel/intersect.h"
 #include "model/brake_internal.h"
+#include "model/punch.h"
 
 namespace {
 
@@ -199,16 +199,6 @@ int CheckPairing(BendCrossing* array, int count) {
   return 0;
 }
 
-void AppendId(List* ids, std::uint32_t id) {
-  if (!ids || id < 20000) return;
-  for (ListNode* n = ListHead(ids); n; n = n->next)
-    if (*static_cast<std::uint32_t*>(n->data) == id) return;
-  auto* p = static_cast<std::uint32_t*>(AllocMemory(sizeof(std::uint32_t)));
-  if (!p) return;
-  *p = id;
-  if (!ListAppend(ids, p)) FreeMemory(p);
-}
-
 }  // namespace
 
 int CompareBendCrossings(const BendCrossing* a, const BendCrossing* b, int c) {
@@ -352,7 +342,10 @@ int CollectBendCrossings(BendWork* w, BendFacePass* pass, List* ids) {
   // The operations whose faces the bend line first and last meets.
   for (int line = 1; line <= 2; ++line) {
     std::vector<BendCrossing*> along = SortedAlong(pass->crossings.data(), count, line);
-    for (BendCrossing* r : {along.front(), along.back()}) AppendId(ids, OtherFace(r->edge, f)->faceId);
+    for (BendCrossing* r : {along.front(), along.back()}) {
+      const std::uint32_t id = OtherFace(r->edge, f)->faceId;
+      if (ids && id >= kFirstOperationFaceId) AppendUniqueId(ids, id);
+    }
   }
   pass->crossings.push_back(BendCrossing{});  // the array ends at a record without edge
   return 0;

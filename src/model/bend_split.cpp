@@ -151,7 +151,8 @@ int RehomeWallEdges(BendWork* w) {
     std::vector<ModelEdge*> edges;
     for (ListNode* n = ListHead(wall->outer); n; n = n->next) edges.push_back(static_cast<ModelEdge*>(n->data));
     for (ModelEdge* e : edges) {
-      if (!e->curve || (e->faceA != wall && e->faceB != wall)) continue;
+      // The split's own edges (stretches, thickness cuts) are where they belong already.
+      if (!e->curve || e->newMark || (e->faceA != wall && e->faceB != wall)) continue;
       CurvePosition mid = {(e->curve->start.t + e->curve->end.t) / 2, 0};
       Vec3 p;
       CurvePointAt(e->curve, &mid, &p);

@@ -16,7 +16,7 @@
 #include "model/mass.h"
 #include "model/model_links.h"
 
-ModelViewLinks gModelViewLinks = {nullptr, nullptr};
+ModelViewLinks gModelViewLinks = {};
 
 namespace {
 
