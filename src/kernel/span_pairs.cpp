@@ -5,6 +5,7 @@
 #include "kernel/alloc.h"
 #include "kernel/intersect.h"
 #include "kernel/spans2d.h"
+#include "kernel/xform.h"
 
 namespace {
 // Halvings a pair may take; the windows are then 2^-64 of the spans' and nothing is left to find.
@@ -50,16 +51,24 @@ int DescribeSpan(Span2D* s, int classHint) {
   s->cls = classHint;
   ClassifyControlPolygon(s->pts, s->order, &s->cls, s->bounds);
   s->measure = SpanMeasure(&s->start, &s->end, &s->cls, s->bounds);
+  // A span whose directions turn through a right angle or more (a hairpin) is not bounded by its
+  // tangent triangle, and its chord can be short: measure it by its control polygon, so that it is
+  // halved until it turns less, never handed on as near-straight.
+  BBox2 box;
+  if (s->measure >= 0 && Vec2Dot(&s->bounds[0], &s->bounds[1]) <= 0 && Box2OfRational(s->pts, s->order, &box)) {
+    double extent = std::fmax(box.max.x - box.min.x, box.max.y - box.min.y);
+    if (s->measure < extent) s->measure = extent;
+  }
   return 1;
 }
 
-int SplitSpanHalves(const Span2D* s, Span2D* left, Span2D* right, double** buffer) {
+int SplitSpanAt(const Span2D* s, double u, Span2D* left, Span2D* right, double** buffer) {
   int n = s->order;
   double* b = static_cast<double*>(AllocMemory(sizeof(double) * 3 * (2 * n - 1)));
   *buffer = b;
   if (!b) return 0;
-  BezierSplitHalf(s->pts, n, 3, b);
-  double mid = (s->lo + s->hi) / 2;
+  BezierSplit(s->pts, n, 3, u, b);
+  double mid = s->lo + u * (s->hi - s->lo);
   *left = *s;
   *right = *s;
   left->pts = b;
@@ -76,6 +85,10 @@ int SplitSpanHalves(const Span2D* s, Span2D* left, Span2D* right, double** buffe
   left->start = s->start;
   right->end = s->end;
   return 1;
+}
+
+int SplitSpanHalves(const Span2D* s, Span2D* left, Span2D* right, double** buffer) {
+  return SplitSpanAt(s, 0.5, left, right, buffer);
 }
 
 int CrossingNewton(const Span2D* a, double uA0, double tolA, const Span2D* b, double uB0, double tolB, double* uA,
@@ -148,7 +161,14 @@ int IntersectSpansRec(const Span2D* a, const Span2D* b, List* hits, int depth) {
     const Span2D* larger = a->measure > b->measure ? a : b;
     if (larger->measure >= std::sqrt(gTolDist)) split = larger;
   }
-  if (!split) return IntersectFlatSpans(a, b, hits, depth);
+  if (!split) {
+    // Under the model's tolerances near-straight spans can be long: where the near-straight solver
+    // finds nothing there, the pair is halved on until it is near-straight at the start-up scale.
+    int found = 0, n = IntersectFlatSpansFound(a, b, hits, depth, &found);
+    const Span2D* larger = a->measure > b->measure ? a : b;
+    if (found || larger->measure < kStartUpFlatMeasure) return n;
+    split = larger;
+  }
   Span2D left, right;
   double* buffer;
   if (!SplitSpanHalves(split, &left, &right, &buffer)) return 0;
