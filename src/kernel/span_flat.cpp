@@ -97,7 +97,9 @@ int FlatCrossingNewton(const Span2D* p, double up0, double tolP, const Span2D* q
       if (apart) return done(-1);
       bool joint = r > 0 ? (std::fabs(u) < tolP && std::fabs(v - 1) < tolQ) || (std::fabs(u - 1) < tolP && std::fabs(v) < tolQ)
                          : (std::fabs(u) < tolP && std::fabs(v) < tolQ) || (std::fabs(u - 1) < tolP && std::fabs(v - 1) < tolQ);
-      return done(joint ? -1 : kind);
+      // Touching with a vanishing slope: a contact of order two at least, even where the seed
+      // landed on it at once and no estimate was made yet.
+      return done(joint ? -1 : kind > 0 ? kind : std::fabs(f2) > gTolDist ? 2 : 0);
     }
     // A vanishing second derivative is a simple root (straight spans crossing, as the model's coarse
     // split threshold lets through): the estimate is then one, not a failure.

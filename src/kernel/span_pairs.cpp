@@ -51,11 +51,11 @@ int DescribeSpan(Span2D* s, int classHint) {
   s->cls = classHint;
   ClassifyControlPolygon(s->pts, s->order, &s->cls, s->bounds);
   s->measure = SpanMeasure(&s->start, &s->end, &s->cls, s->bounds);
-  // A span whose directions turn through a right angle or more (a hairpin) is not bounded by its
+  // A span whose directions turn through more than a right angle (a hairpin) is not bounded by its
   // tangent triangle, and its chord can be short: measure it by its control polygon, so that it is
   // halved until it turns less, never handed on as near-straight.
   BBox2 box;
-  if (s->measure >= 0 && Vec2Dot(&s->bounds[0], &s->bounds[1]) <= 0 && Box2OfRational(s->pts, s->order, &box)) {
+  if (s->measure >= 0 && Vec2Dot(&s->bounds[0], &s->bounds[1]) < 0 && Box2OfRational(s->pts, s->order, &box)) {
     double extent = std::fmax(box.max.x - box.min.x, box.max.y - box.min.y);
     if (s->measure < extent) s->measure = extent;
   }
