@@ -169,7 +169,7 @@ int IntersectFlatSpans(const Span2D* a, const Span2D* b, List* hits, int depth) 
 }
 
 int IntersectFlatSpansFound(const Span2D* a, const Span2D* b, List* hits, int depth, int* found) {
-  if (depth > kMaxDepth || !(a->hi > a->lo) || !(b->hi > b->lo)) return 0;
+  if (depth > kMaxDepth || !SpanWorkStep() || !(a->hi > a->lo) || !(b->hi > b->lo)) return 0;
   Vec2 ma, mb, u;
   MeanDirection(a->bounds, &ma);
   MeanDirection(b->bounds, &mb);

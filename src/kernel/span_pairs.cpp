@@ -15,6 +15,10 @@ double L1(const Vec2& a, const Vec2& b) { return std::fabs(a.x - b.x) + std::fab
 CurveHit* HitOf(ListNode* n) { return static_cast<CurveHit*>(NodeData(n)); }
 }  // namespace
 
+SpanWorkState gSpanWork = {kSpanWorkBudget};
+void SpanWorkBegin() { gSpanWork.left = kSpanWorkBudget; }
+int SpanWorkStep() { return gSpanWork.left-- > 0; }
+
 int RecordSpanHit(List* hits, double uA, double loA, double hiA, int spanA, double uB, double loB, double hiB,
                   int spanB, const Vec2* point, double residual, int kind) {
   double tA = loA + uA * (hiA - loA), tB = loB + uB * (hiB - loB);
@@ -147,7 +151,7 @@ int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, d
 }
 
 int IntersectSpansRec(const Span2D* a, const Span2D* b, List* hits, int depth) {
-  if (depth > kMaxDepth || !SpansMayIntersect(a, b)) return 0;
+  if (depth > kMaxDepth || !SpanWorkStep() || !SpansMayIntersect(a, b)) return 0;
   if (std::abs(a->cls) < 2 && std::abs(b->cls) < 2 && !DirectionConesMeet(a->bounds, b->bounds)) {
     double uA, uB, residual;
     Vec2 point;
@@ -226,7 +230,7 @@ int CrossingsOfHalves(const Span2D* left, const Span2D* right, List* hits, int d
 }
 
 int SelfIntersectSpanRec(const Span2D* s, List* hits, int depth) {
-  if (std::abs(s->cls) <= 1 || depth > kMaxDepth) return 0;
+  if (std::abs(s->cls) <= 1 || depth > kMaxDepth || !SpanWorkStep()) return 0;
   Span2D left, right;
   double* buffer;
   if (!SplitSpanHalves(s, &left, &right, &buffer)) return 0;

@@ -24,6 +24,16 @@ struct Span2D {
   Vec2 start, end;
 };
 
+// A budget of recursion steps for one B-spline intersection, so that no input, however
+// degenerate, can keep the subdivision busy for long; it is set again at every entry.
+struct SpanWorkState {
+  long left;
+};
+extern SpanWorkState gSpanWork;
+constexpr long kSpanWorkBudget = 200000;
+void SpanWorkBegin();
+int SpanWorkStep();  // 0 once the budget is spent
+
 // Tangent hulls and the tests built on them.
 int TangentHull(const Vec2* start, const Vec2* end, int cls, const Vec2 bounds[2], Vec2 out[4]);
 int SpansMayIntersect(const Span2D* a, const Span2D* b);
