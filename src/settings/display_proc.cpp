@@ -40,7 +40,9 @@ void ShowControls(HWND dlg, const DisplayFields& f) {
   Check(dlg, kDispBrakesOnly, f.brakesOnly);
   SetScrollRange(SpeedBar(dlg), SB_CTL, 0, kSpeedBarMax, FALSE);
   SetScrollPos(SpeedBar(dlg), SB_CTL, f.speed, TRUE);
-  CheckRadioButton(dlg, kDispFolded, kDispUnfolded, f.unfolded ? kDispUnfolded : kDispFolded);
+  // Not CheckRadioButton: the boxes between the two ids (1128 to 1188) would be cleared with them.
+  Check(dlg, kDispFolded, !f.unfolded);
+  Check(dlg, kDispUnfolded, f.unfolded);
   SendDlgItemMessage(dlg, kDispViewCombo, CB_SETCURSEL, static_cast<WPARAM>(f.view), 0);
   Check(dlg, kDispCurrentOnly, f.currentOnly);
   ShowDialogItem(dlg, kDispSaveSettings, f.currentOnly);
