@@ -66,13 +66,14 @@ TEST_P(DisplayDialogTest, ABadFieldKeepsTheFocusButColorsAndTheButtonsOfOkSkipTh
 
 TEST_P(DisplayDialogTest, OkChecksLineThicknessGridSpacingAndFontSizeInThatOrderAndWritesTheDisplayKeys) {
   std::vector<int> rejected;
-  int view = -1;
-  gSettingsLinks.setCurrentViewIndex = [](int v) { GetIntSetting(1600, 1204, v, 0); };
+  static int frameView = -1;
+  gSettingsLinks.setCurrentViewIndex = [](int v) { frameView = v; };
   PlayDialog([&](const DialogCall& c) {
     if (c.round != 0) return;
     EXPECT_EQ(Text(c.dialog, kDispGridSpacing), "1.0000");
     EXPECT_EQ(Text(c.dialog, kDispLineThickness), "0.000");
     EXPECT_EQ(SendDlgItemMessage(c.dialog, kDispViewCombo, CB_GETCOUNT, 0, 0), 8);
+    TestChooseItem(c.dialog, kDispViewCombo, 2);
     SetDlgItemText(c.dialog, kDispFontSize, "49");
     SetDlgItemText(c.dialog, kDispGridSpacing, "-1");
     SetDlgItemText(c.dialog, kDispLineThickness, "inf");
@@ -92,7 +93,8 @@ TEST_P(DisplayDialogTest, OkChecksLineThicknessGridSpacingAndFontSizeInThatOrder
   EXPECT_EQ(Stored(1600, 1604), "0.5000000000000000");
   EXPECT_TRUE(Written(1600, kPanZoomKeys).empty());
   EXPECT_TRUE(Written(1605, kColourKeys).empty());
-  (void)view;
+  EXPECT_EQ(GetIntSetting(1600, 1204, -5, 0), 2);
+  EXPECT_EQ(frameView, 2);  // the frame's current view at once
 }
 
 TEST_P(DisplayDialogTest, SessionOnlyWritesOnlyCurrentOnlyAndCancelNothing) {
@@ -223,7 +225,6 @@ TEST_P(DisplayDialogTest, ConfirmingUnchangedChangesNothingInEitherUnits) {
 }
 
 TEST_P(DisplayDialogTest, PanZoomKeepsBadFieldsSilentlyAndHoldsTheBorder) {
-  int shownLimit = 0;
   std::string shownPage;
   PlayDialog([&](const DialogCall& c) {
     if (c.round != 0) return;
@@ -233,7 +234,6 @@ TEST_P(DisplayDialogTest, PanZoomKeepsBadFieldsSilentlyAndHoldsTheBorder) {
     TestTypeText(c.dialog, kZoomLimitField, "900");
     TestTypeText(c.dialog, kPanScrollField, "x");
     TestPressButton(c.dialog, IDOK);
-    (void)shownLimit;
   });
   EXPECT_EQ(PanZoomDialog(nullptr), 1);
   EXPECT_EQ(shownPage, "50   ");
