@@ -7,11 +7,13 @@
 #include "kernel/nurbs2d.h"
 #include "kernel/profile.h"
 #include "kernel/solvers2d.h"
+#include "kernel/spans2d.h"
 
 namespace {
 const Line2D* LineOf(const Curve2D* c) { return static_cast<const Line2D*>(c->record); }
 const BulgeArc2D* ArcOf(const Curve2D* c) { return static_cast<const BulgeArc2D*>(c->record); }
 const BulgeProfile* ProfileOf(const Curve2D* c) { return static_cast<const BulgeProfile*>(c->record); }
+const Nurbs2D* NurbsOf(const Curve2D* c) { return static_cast<const Nurbs2D*>(c->record); }
 CurveHit* HitOf(ListNode* n) { return static_cast<CurveHit*>(NodeData(n)); }
 bool IsNurbs(const Curve2D* c) { return c->type == kCurve2DArcNurbs || c->type == kCurve2DNurbs; }
 bool Known(const Curve2D* c) { return c && c->record && c->type >= kCurve2DLine && c->type <= kCurve2DNurbs; }
@@ -70,12 +72,65 @@ int ProfilePair(const Curve2D* a, const Curve2D* b, List* T) {
   switch (o->type) {
     case kCurve2DLine: IntersectProfileWithLine(ProfileOf(p), LineOf(o), o->start.t, o->end.t, T); break;
     case kCurve2DArc: IntersectProfileWithArc(ProfileOf(p), ArcOf(o), o->start.t, o->end.t, 1, T); break;
-    case kCurve2DProfile: IntersectProfiles2D(ProfileOf(a), ProfileOf(b), T); break;
-    default: return 0;  // B-spline pairs land with the span solvers
+    default: IntersectProfiles2D(ProfileOf(a), ProfileOf(b), T); break;
   }
-  if (swapped && o->type != kCurve2DProfile) SwapHitSides(T, ListCount(T));
+  if (swapped) SwapHitSides(T, ListCount(T));
   DropSeamCopies(a, b, T);
   return ListCount(T);
+}
+
+// One place on a circle read as 0 and as 2 (the quarter form of a full circle reaches the seam
+// from both sides), or twice as 2 after the seam rule: one hit, at the smaller parameter.
+void MergeArcSeamHits(List* T, int arcSide) {
+  for (ListNode* n = ListHead(T); n; n = NodeNext(n)) {
+    CurveHit* h = HitOf(n);
+    for (ListNode* m = NodeNext(n); m;) {
+      ListNode* next = NodeNext(m);
+      CurveHit* g = HitOf(m);
+      double tol = ContactTolerance(h->kind > g->kind ? h->kind : g->kind);
+      const CurvePosition &ah = arcSide == 1 ? h->posA : h->posB, &ag = arcSide == 1 ? g->posA : g->posB;
+      const CurvePosition &oh = arcSide == 1 ? h->posB : h->posA, &og = arcSide == 1 ? g->posB : g->posA;
+      double dt = std::fabs(ah.t - ag.t);
+      if (std::fabs(oh.t - og.t) <= tol && (dt <= tol || std::fabs(dt - 2) <= tol)) {
+        if (ag.t < ah.t) *h = *g;
+        else if (HitKindOutranks(g->kind, h->kind)) h->kind = g->kind;
+        ListRemoveNode(T, m);
+        CurveHitFree(g);
+      }
+      m = next;
+    }
+  }
+}
+
+// Pairs with a B-spline: a profile goes in as the B-spline with its parameters, lines and arcs
+// through their own solvers; seam copies of closed curves go, parameters snap to exact values.
+void NurbsPair(const Curve2D* a, const Curve2D* b, List* T) {
+  const Curve2D* a2 = IsNurbs(a) || a->type != kCurve2DProfile ? a : Curve2DToNurbs(a);
+  const Curve2D* b2 = IsNurbs(b) || b->type != kCurve2DProfile ? b : Curve2DToNurbs(b);
+  if (a2 && b2) {
+    const Curve2D* n = IsNurbs(a2) ? a2 : b2;
+    const Curve2D* o = n == a2 ? b2 : a2;
+    if (IsNurbs(a2) && IsNurbs(b2)) {
+      IntersectNurbsNurbs2D(NurbsOf(a2), &a2->start, &a2->end, NurbsOf(b2), &b2->start, &b2->end, T);
+    } else if (o->type == kCurve2DLine) {
+      IntersectNurbsLine2D(NurbsOf(n), &n->start, &n->end, LineOf(o), o->start.t, o->end.t, T);
+    } else if (o->type == kCurve2DArc) {
+      IntersectNurbsArc2D(NurbsOf(n), &n->start, &n->end, ArcOf(o), T);
+    }
+    if (n == b2 && !IsNurbs(a2)) SwapHitSides(T, ListCount(T));
+    if (IsNurbs(a2) && Curve2DIsClosed(a2)) DropHitsAtPosition(&a2->end, 1, T, ListCount(T));
+    if (IsNurbs(b2) && Curve2DIsClosed(b2)) DropHitsAtPosition(&b2->end, 2, T, ListCount(T));
+    SnapHitParameters(a2, b2, T, ListCount(T));
+    for (ListNode* node = ListHead(T); node; node = NodeNext(node)) {
+      CurveHit* h = HitOf(node);
+      ArcSeam(a, &h->posA.t);
+      ArcSeam(b, &h->posB.t);
+    }
+    if (a->type == kCurve2DArc) MergeArcSeamHits(T, 1);
+    if (b->type == kCurve2DArc) MergeArcSeamHits(T, 2);
+  }
+  if (a2 != a) Curve2DFree(const_cast<Curve2D*>(a2));
+  if (b2 != b) Curve2DFree(const_cast<Curve2D*>(b2));
 }
 }  // namespace
 
@@ -85,7 +140,8 @@ int IntersectCurvesGeneral(Curve2D* a, Curve2D* b, List* hits) {
   List* T = ListNew();
   if (!T) return 0;
   if (a->type == kCurve2DProfile || b->type == kCurve2DProfile || IsNurbs(a) || IsNurbs(b)) {
-    if (a->type == kCurve2DProfile || b->type == kCurve2DProfile) ProfilePair(a, b, T);
+    if (IsNurbs(a) || IsNurbs(b)) NurbsPair(a, b, T);
+    else ProfilePair(a, b, T);
     FinishHits(a, b, T);
     return MoveHits(T, hits);
   }
@@ -170,9 +226,25 @@ int CurveSelfIntersect2D(Curve2D* c, List* hits) {
   List* T = ListNew();
   if (!T) return 0;
   if (c->type == kCurve2DProfile) SelfIntersectProfile2D(ProfileOf(c), T);
+  if (c->type == kCurve2DNurbs) {
+    SelfIntersectNurbs2D(NurbsOf(c), &c->start, &c->end, T);
+    SnapHitParameters(c, c, T, ListCount(T));
+  }
   for (ListNode* n = ListHead(T); n; n = NodeNext(n)) {
     CurveHit* h = HitOf(n);
     if (h->posB.t < h->posA.t) std::swap(h->posA, h->posB);
+  }
+  // The start and end of a closed curve meet: that is no crossing of the curve with itself.
+  if (Curve2DIsClosed(c)) {
+    for (ListNode* n = ListHead(T); n;) {
+      ListNode* next = NodeNext(n);
+      CurveHit* h = HitOf(n);
+      if (std::fabs(h->posA.t - c->start.t) <= gTolDist && std::fabs(h->posB.t - c->end.t) <= gTolDist) {
+        ListRemoveNode(T, n);
+        CurveHitFree(h);
+      }
+      n = next;
+    }
   }
   FinishHits(c, c, T);
   int n = MoveHits(T, hits);

@@ -25,3 +25,6 @@ int BoxInsideBox(const BBox3* outer, const BBox3* inner);
 int CurveTouchesFace(const Curve3D* curve);
 // 1 when the point (in space, on the face's plane) lies inside the prepared boundary or on it.
 int PointInPreparedFace(const Vec3* p);
+// 1 inside, 0 on the boundary (within the distance tolerance), -1 outside.
+int PointSideOfPreparedFace(const Vec3* p);
+int PointSideOfRegion2D(const Curve2D* region, const Vec2* p);

@@ -40,7 +40,7 @@ void AddPiece(const PlanePiece& p, LoopSums* s) {
 }
 
 // The loop's volume and first moment through the thickness, in the flat sheet's frame.
-int LoopMass(const ModelFace* face, const List* chain, FaceMassProps* out) {
+int LoopMass(const ModelFace* face, const List* chain, FaceMassProps* out, bool turning = false) {
   if (!face || !chain) return 0;
   Vec3 origin = {0, 0, 0}, u = {1, 0, 0}, v = {0, 1, 0};
   if (face->xform) {
@@ -59,8 +59,12 @@ int LoopMass(const ModelFace* face, const List* chain, FaceMassProps* out) {
     ForEachPlanePiece(c, [&](const PlanePiece& p) { AddPiece(p, &sums); });
     Curve2DFree(c);
   }
-  // The enclosed area whichever way the loop runs.
-  if (sums.area < 0) {
+  // The enclosed area whichever way the loop runs; with the turning kept, counterclockwise about
+  // the face's normal counts positive and clockwise negative.
+  Vec3 frameNormal;
+  VecCross(&u, &v, &frameNormal);
+  const bool flip = turning ? VecDot(&frameNormal, &face->normal) < 0 : sums.area < 0;
+  if (flip) {
     sums.area = -sums.area;
     sums.moment.x = -sums.moment.x;
     sums.moment.y = -sums.moment.y;
@@ -71,10 +75,10 @@ int LoopMass(const ModelFace* face, const List* chain, FaceMassProps* out) {
   return 1;
 }
 
-int ApplyLoop(ModelFace* face, const List* chain, double sign) {
+int ApplyLoop(ModelFace* face, const List* chain, double sign, int orientation) {
   if (!face || !chain || !face->mass) return 0;
   FaceMassProps m;
-  if (!LoopMass(face, chain, &m)) return 0;
+  if (!LoopMass(face, chain, &m, orientation == kLoopTurning)) return 0;
   face->mass->volume += sign * m.volume;
   VecAddScaled(&face->mass->moment, &m.moment, sign, &face->mass->moment);
   return 1;
@@ -102,13 +106,11 @@ int SetFaceMassFromLoop(ModelFace* face, const List* chain) {
 }
 
 int AddLoopMassProps(ModelFace* face, const List* chain, int orientation) {
-  (void)orientation;
-  return ApplyLoop(face, chain, 1);
+  return ApplyLoop(face, chain, 1, orientation);
 }
 
 int SubtractLoopMassProps(ModelFace* face, const List* chain, int orientation) {
-  (void)orientation;
-  return ApplyLoop(face, chain, -1);
+  return ApplyLoop(face, chain, -1, orientation);
 }
 
 int SetBendMassProps(ModelFace* face, double angle, double allowance, double planeOffset, const Vec3* planeNormal) {

@@ -26,8 +26,11 @@ void MassStateReset();  // tests
 
 FaceMassProps* NewFaceMassProps();
 // The chain is a List of Curve3D* forming one closed loop. The orientation flag says how the caller
-// sees the loop (1 an outer loop, 0 a hole); the area is measured by the loop's own turning, so a
-// loop of either sense gives its enclosed area.
+// sees the loop (1 an outer loop, 0 a hole); either way the loop's enclosed area counts, whichever
+// sense it runs in. kLoopTurning keeps the sense instead: counterclockwise about the face's normal
+// positive, clockwise negative; a cut's chain (new boundary, then the old one reversed) so gives the
+// area it removed even when it swallowed a hole.
+inline constexpr int kLoopTurning = 2;
 int SetFaceMassFromLoop(ModelFace* face, const List* chain);
 int AddLoopMassProps(ModelFace* face, const List* chain, int orientation);
 int SubtractLoopMassProps(ModelFace* face, const List* chain, int orientation);

@@ -19,6 +19,7 @@ void RegisterComboBoxClass();
 void RegisterStaticClass();
 void RegisterScrollBarClass();
 void RegisterDialogClass();
+void RegisterMdiClasses();
 
 namespace {
 
@@ -134,6 +135,7 @@ void EnsureControlClasses() {
   RegisterStaticClass();
   RegisterScrollBarClass();
   RegisterDialogClass();
+  RegisterMdiClasses();
   InstallControlKeyRouting();
 }
 

@@ -1,33 +1,10 @@
 // The intersection case table of lines, arcs, circles and bulge profiles, run under the start-up
 // tolerances and under the model's: counts, kinds, parameters on both curves, spans and flags.
-#include <functional>
-#include <string>
-
 #include "intersect_fixture.h"
 
 using namespace ix;
 
 namespace {
-const double kNone = 1e300;  // a parameter the case does not pin
-
-struct Expect {
-  int kind;
-  double ta, tb;
-  int spanA = -9, spanB = -9;  // -9: not pinned
-  int nearTangent = -1;        // -1: not pinned
-};
-struct Case {
-  std::string name;
-  std::function<Curve2D*()> a, b;
-  std::vector<Expect> model;    // under the model's tolerances
-  std::vector<Expect> initial;  // under the start-up tolerances, when they differ
-  bool inListOrder = false;     // compare in the order appended instead of by ta
-  Case(std::string n, std::function<Curve2D*()> ma, std::function<Curve2D*()> mb, std::vector<Expect> m,
-       std::vector<Expect> i = {}, bool ordered = false)
-      : name(std::move(n)), a(std::move(ma)), b(std::move(mb)), model(std::move(m)), initial(std::move(i)),
-        inListOrder(ordered) {}
-};
-
 // The full-circle parameter of the point at angle phi on a circle that starts at angle 0.
 double CircleParam(double phi) {
   if (phi <= kPi) return (1 + std::tan(phi / 2 - kPi / 4)) / 2;
@@ -123,42 +100,7 @@ class IntersectCaseTable : public KernelTest, public ::testing::WithParamInterfa
 }  // namespace
 
 TEST_P(IntersectCaseTable, EveryCase) {
-  for (const Case& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    Curve2D* a = c.a();
-    Curve2D* b = c.b();
-    int count = 0;
-    std::vector<CurveHit> got = Intersect(a, b, &count);
-    if (!c.inListOrder) got = SortedByA(got);
-    const std::vector<Expect>& want = !GetParam() && !c.initial.empty() ? c.initial : c.model;
-    EXPECT_EQ(count, static_cast<int>(got.size()));
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-      const CurveHit& h = got[i];
-      const Expect& e = want[i];
-      SCOPED_TRACE(i);
-      EXPECT_EQ(h.kind, e.kind);
-      if (e.ta != kNone) {
-        EXPECT_NEAR(h.posA.t, e.ta, 1e-9);
-      }
-      if (e.tb != kNone) {
-        EXPECT_NEAR(h.posB.t, e.tb, 1e-9);
-      }
-      if (e.spanA != -9) {
-        EXPECT_EQ(h.posA.span, e.spanA);
-      }
-      if (e.spanB != -9) {
-        EXPECT_EQ(h.posB.span, e.spanB);
-      }
-      if (e.nearTangent != -1) {
-        EXPECT_EQ(h.nearTangent, e.nearTangent);
-      }
-      EXPECT_EQ(h.residual, 0);
-      EXPECT_TRUE(HitIsSound(a, b, h, std::max(1e-9, gTolDist)));  // a near miss is a tangency
-    }
-    Curve2DFree(a);
-    Curve2DFree(b);
-  }
+  for (const Case& c : Cases()) RunCase(c, GetParam());
 }
 
 TEST_P(IntersectCaseTable, ProfileAgainstCircleCrossesEachSideTwice) {

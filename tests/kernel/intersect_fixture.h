@@ -3,10 +3,13 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "kernel/curve2d.h"
 #include "kernel/intersect.h"
+#include "kernel/nurbs2d.h"
 #include "kernel/profile.h"
 #include "kernel_fixture.h"
 
@@ -58,6 +61,40 @@ inline Curve2D* Profile(std::vector<Vec2> pts, std::vector<double> bulges = {}) 
   return c;
 }
 
+// A B-spline (type 4) through points (x, y) with weights w; knots clamped and uniform over 0 .. 1
+// unless given.
+struct WPoint {
+  double x, y, w;
+};
+inline Curve2D* Nurbs(const std::vector<WPoint>& ctrl, int order, std::vector<double> knots = {}) {
+  int n = static_cast<int>(ctrl.size());
+  if (knots.empty()) {
+    int spans = n - order + 1;
+    for (int i = 0; i < order; ++i) knots.push_back(0);
+    for (int i = 1; i < spans; ++i) knots.push_back(double(i) / spans);
+    for (int i = 0; i < order; ++i) knots.push_back(1);
+  }
+  Nurbs2D* r = Nurbs2DNew(n, order);
+  for (int i = 0; i < n; ++i) {
+    r->ctrl[3 * i] = ctrl[i].x * ctrl[i].w;
+    r->ctrl[3 * i + 1] = ctrl[i].y * ctrl[i].w;
+    r->ctrl[3 * i + 2] = ctrl[i].w;
+  }
+  for (int i = 0; i < n + order; ++i) r->knots[i] = knots[i];
+  Curve2D* c = Curve2DNew();
+  c->type = kCurve2DNurbs;
+  c->record = r;
+  Nurbs2DLimits(r, &c->start, &c->end);
+  Curve2DUpdateBox(c);
+  return c;
+}
+// The B-spline equal to a curve (Curve2DToNurbs); the original is freed.
+inline Curve2D* AsNurbs(Curve2D* c) {
+  Curve2D* n = Curve2DToNurbs(c);
+  Curve2DFree(c);
+  return n;
+}
+
 inline std::vector<CurveHit> Collect(List* hits) {
   std::vector<CurveHit> v;
   for (ListNode* n = ListHead(hits); n; n = NodeNext(n)) v.push_back(*static_cast<CurveHit*>(NodeData(n)));
@@ -79,8 +116,10 @@ inline std::vector<CurveHit> Intersect(Curve2D* a, Curve2D* b, int* count = null
   return v;
 }
 
-// Every hit lies on both curves at its positions, within their limits, with the span convention.
+// Every hit lies on both curves at its positions, within their limits, with the span convention. A
+// contact of order k >= 2 is snapped within its contact tolerance, which moves along the curve.
 inline ::testing::AssertionResult HitIsSound(const Curve2D* a, const Curve2D* b, const CurveHit& h, double tol) {
+  if (h.kind >= 2) tol = std::max(tol, 4 * ContactTolerance(h.kind));
   Vec2 pa, pb;
   if (!Curve2DPointAt(a, &h.posA, &pa) || !Curve2DPointAt(b, &h.posB, &pb))
     return ::testing::AssertionFailure() << "position does not evaluate";
@@ -95,6 +134,75 @@ inline ::testing::AssertionResult HitIsSound(const Curve2D* a, const Curve2D* b,
   auto inside = [](const Curve2D* c, double t) { return t >= c->start.t - gTolBase && t <= c->end.t + gTolBase; };
   if (!inside(a, h.posA.t) || !inside(b, h.posB.t)) return ::testing::AssertionFailure() << "outside the limits";
   return ::testing::AssertionSuccess();
+}
+
+// One row of an intersection case table: two curve builders and the hits expected, sorted by ta.
+const double kNone = 1e300;  // a parameter the case does not pin
+
+struct Expect {
+  int kind;
+  double ta, tb;
+  int spanA = -9, spanB = -9;  // -9: not pinned
+  int nearTangent = -1;        // -1: not pinned
+};
+struct Case {
+  std::string name;
+  std::function<Curve2D*()> a, b;
+  std::vector<Expect> model;    // under the model's tolerances
+  std::vector<Expect> initial;  // under the start-up tolerances, when they differ
+  bool inListOrder = false;     // compare in the order appended instead of by ta
+  double tTol = 1e-9;           // on the parameters
+  bool closedForm = true;       // residuals are 0; else within gTolDist
+  Case(std::string n, std::function<Curve2D*()> ma, std::function<Curve2D*()> mb, std::vector<Expect> m,
+       std::vector<Expect> i = {}, bool ordered = false)
+      : name(std::move(n)), a(std::move(ma)), b(std::move(mb)), model(std::move(m)), initial(std::move(i)),
+        inListOrder(ordered) {}
+  Case& Iterative(double tol) {
+    tTol = tol;
+    closedForm = false;
+    return *this;
+  }
+};
+
+inline void RunCase(const Case& c, bool model) {
+  SCOPED_TRACE(c.name);
+  Curve2D* a = c.a();
+  Curve2D* b = c.b();
+  int count = 0;
+  std::vector<CurveHit> got = Intersect(a, b, &count);
+  if (!c.inListOrder) got = SortedByA(got);
+  const std::vector<Expect>& want = !model && !c.initial.empty() ? c.initial : c.model;
+  EXPECT_EQ(count, static_cast<int>(got.size()));
+  EXPECT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+    const CurveHit& h = got[i];
+    const Expect& e = want[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(h.kind, e.kind);
+    if (e.ta != kNone) {
+      EXPECT_NEAR(h.posA.t, e.ta, c.tTol);
+    }
+    if (e.tb != kNone) {
+      EXPECT_NEAR(h.posB.t, e.tb, c.tTol);
+    }
+    if (e.spanA != -9) {
+      EXPECT_EQ(h.posA.span, e.spanA);
+    }
+    if (e.spanB != -9) {
+      EXPECT_EQ(h.posB.span, e.spanB);
+    }
+    if (e.nearTangent != -1) {
+      EXPECT_EQ(h.nearTangent, e.nearTangent);
+    }
+    if (c.closedForm) {
+      EXPECT_EQ(h.residual, 0);
+    } else {
+      EXPECT_LE(h.residual, gTolDist);
+    }
+    EXPECT_TRUE(HitIsSound(a, b, h, std::max(1e-9, gTolDist)));  // a near miss is a tangency
+  }
+  Curve2DFree(a);
+  Curve2DFree(b);
 }
 
 }  // namespace ix

@@ -1,0 +1,36 @@
+// The cut of one sheet face by a punch outline: crossings of the outline's pieces with the face's
+// edges, the stretches kept on both sides, the new edges and the joints along the thickness.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "kernel/curve2d.h"
+#include "model/part_model.h"
+
+struct OperationRecord;
+
+// One call's work for one sheet face. The arrays grow with the outline and the face: tool sizes
+// come from outside and no count is bounded.
+struct FaceCut {
+  ModelFace* face;
+  const std::vector<Curve3D*>* pieces;  // on the face's plane, in the face's loop sense
+  const std::vector<ModelFace*>* walls; // wall of piece k
+  const Curve2D* region;                // the outline in the frame, for inside tests
+  Vec3 origin, u, v;                    // the 2-D frame
+  Vec3 normal;                          // the side normal n of S = n x Tp (into the outline)
+  const Vec3* thickness;                // given on the first sheet face: joints along it are made
+  std::uint32_t operationId;
+  int massSide;                         // the removed area goes into the edge chain
+  // Results.
+  int changed;                 // an existing edge was cut or removed
+  int outerCut;                // an edge of the face's outer loop was cut or removed
+  int made;                    // new edges were made
+  std::vector<ModelFace*>* touched;
+  std::vector<ModelEdge*>* created;
+  List* ids;                   // earlier operations whose faces were cut
+};
+
+// 0, or 10003 / 10021 before anything was changed on the face.
+int CutSheetFace(FaceCut* cut);
+int MakeCutEdgeSimple(ModelFace* a, ModelFace* b, const Vec3* p, const Vec3* v, std::uint32_t flags);
+int ClampParam(CurvePosition* pos, const Curve3D* curve);

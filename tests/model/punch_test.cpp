@@ -1,0 +1,396 @@
+// Punching the 4 x 2 x 0.06 blank: holes, notches on an edge and a corner, overlapping and repeated
+// punches, a severing slot, every tool shape, the failures, and taking an operation's faces out;
+// each against its analytic volume and centroid, with the model's invariants after every cut.
+#include "model/punch.h"
+#include "model/tool_outline.h"
+#include "outline_shapes.h"
+
+namespace {
+
+class Punch : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    MakeBlank();
+  }
+  int Cut(ToolRecord* tool, double x, double y, OperationRecord** out = nullptr, List* ids = nullptr) {
+    const Vec3 at = {x, y, 0.06};
+    OperationRecord* op = AddOperation(tool, at);
+    if (out) *out = op;
+    Curve3D* outline = BuildToolOutline(tool, nullptr, &at, nullptr);
+    EXPECT_NE(outline, nullptr);
+    if (!outline) return -1;
+    SheetFacePair pair = {};
+    int changed = 0;
+    const int r = PunchThrough(outline, op, &tool->direction, &pair, &changed, ids);
+    CurveFree(outline);
+    UpdateMassProperties();
+    return r;
+  }
+  void ExpectMass(double volume, Vec3 centroid) {
+    EXPECT_NEAR(GetPartVolume(), volume, 5e-8);
+    EXPECT_NEAR(GetCentroidX(), centroid.x, 5e-8);
+    EXPECT_NEAR(GetCentroidY(), centroid.y, 5e-8);
+    EXPECT_NEAR(GetCentroidZ(), centroid.z, 5e-8);
+  }
+  ToolRecord round1 = MakeTool(20300, 0, {10000});
+};
+
+TEST_F(Punch, ACentredRoundHole) {
+  OperationRecord* op = nullptr;
+  ASSERT_EQ(Cut(&round1, 2, 1, &op), 0);
+  EXPECT_TRUE(ModelConsistent());
+  EXPECT_EQ(ListCount(gModel.faces), 7);
+  EXPECT_EQ(CountLiveEdges(), 14);
+  ModelFace* wall = FaceWithId(20000);
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(wall->kind, kSurfaceCylinder);
+  EXPECT_EQ(wall->index, 0);
+  EXPECT_NEAR(std::fabs(wall->offset), 0.5, 1e-12);
+  EXPECT_EQ(wall->machineKind, MachinePunch);
+  EXPECT_EQ(ListCount(FaceWithId(1)->inner), 1);
+  EXPECT_EQ(ListCount(FaceWithId(2)->inner), 1);
+  EXPECT_EQ(ListCount(wall->outer), 2);
+  ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
+  EXPECT_NEAR(gMass.weight, 0.1225039, 1e-7);
+  EXPECT_TRUE(op->flags & OpPerformed);
+  EXPECT_FALSE(op->flags & (OpReattach | OpMerged));
+  ASSERT_NE(op->startPoint->edge, nullptr);
+  EXPECT_EQ(op->startPoint->edge->faceB, wall) << "the endpoint leans on the hole's own edge";
+}
+
+TEST_F(Punch, AnOffCentreHoleMovesTheCentroid) {
+  ASSERT_EQ(Cut(&round1, 1, 1), 0);
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass((8 - kPi / 4) * 0.06, {2.1088623, 1, 0.03});
+}
+
+TEST_F(Punch, APunchOnAnEdgeNotchesTheOuterBoundary) {
+  OperationRecord* op = nullptr;
+  ASSERT_EQ(Cut(&round1, 0, 1, &op), 0);
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass((8 - kPi / 8) * 0.06, {2.0922883, 1, 0.03});
+  EXPECT_EQ(ListCount(FaceWithId(1)->inner), 0);
+  EXPECT_EQ(CountFacesWithId(3), 2) << "the side at x = 0 falls in two";
+  EXPECT_TRUE(op->flags & OpMerged);
+}
+
+TEST_F(Punch, APunchOnACornerRoundsItOff) {
+  ASSERT_EQ(Cut(&round1, 0, 0), 0);
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass(0.4682190, {2.0449831, 1.0198219, 0.03});
+  EXPECT_EQ(CountFacesWithId(3), 1);
+  EXPECT_EQ(CountFacesWithId(5), 1);
+}
+
+TEST_F(Punch, OverlappingPunchesMergeTheirHolesAndFlagTheEarlierOne) {
+  OperationRecord* first = nullptr;
+  ASSERT_EQ(Cut(&round1, 1, 1, &first), 0);
+  List* ids = ListNew();
+  ASSERT_EQ(Cut(&round1, 1.5, 1, nullptr, ids), 0);
+  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(first->flags & OpMerged);
+  ASSERT_EQ(ListCount(ids), 1);
+  EXPECT_EQ(*static_cast<std::uint32_t*>(ListFirstData(ids)), 20000u);
+  FreeIdList(ids);
+  ExpectMass((8 - 1.2637039) * 0.06, {2.1406972, 1, 0.03});
+  EXPECT_EQ(ListCount(FaceWithId(1)->inner), 2) << "one hole of two arcs";
+}
+
+TEST_F(Punch, NoWorkOutsideThePartOrInsideAHole) {
+  ASSERT_EQ(Cut(&round1, 1, 1), 0);
+  const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
+  const double volume = GetPartVolume();
+  ToolRecord small = MakeTool(20300, 0, {5000});
+  EXPECT_EQ(Cut(&small, 1, 1), kNoWorkText);
+  EXPECT_EQ(Cut(&round1, 10, 10), kNoWorkText);
+  EXPECT_EQ(ListCount(gModel.faces), faces);
+  EXPECT_EQ(CountLiveEdges(), edges);
+  EXPECT_NEAR(GetPartVolume(), volume, 1e-15);
+  EXPECT_TRUE(ModelConsistent());
+}
+
+TEST_F(Punch, AnOutlineAlongAnEdgeFromInsideIsRefusedUnchanged) {
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  struct Case {
+    const char* what;
+    ToolRecord* tool;
+  };
+  const Case cases[] = {{"round tangent inside x = 0", &round1}, {"rectangle with a side on x = 0", &rect}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cut(c.tool, 0.5, 1), kOnEdgeText) << c.what;
+    EXPECT_EQ(ListCount(gModel.faces), 6) << c.what;
+    EXPECT_EQ(CountLiveEdges(), 12) << c.what;
+    EXPECT_NEAR(GetPartVolume(), 0.48, 1e-15) << c.what;
+    EXPECT_TRUE(ModelConsistent()) << c.what;
+  }
+}
+
+TEST_F(Punch, AnOutlineAcrossATangentEdgeFindsTheSurfaceUneven) {
+  for (ListNode* n = ListHead(FaceWithId(1)->outer); n; n = n->next) static_cast<ModelEdge*>(n->data)->tangent = 1;
+  EXPECT_EQ(Cut(&round1, 2, 0), kUnevenText);
+  EXPECT_EQ(ListCount(gModel.faces), 6);
+  EXPECT_NEAR(GetPartVolume(), 0.48, 1e-15);
+}
+
+TEST_F(Punch, ASeveringSlotDropsTheSmallerPiece) {
+  ToolRecord slot = MakeTool(20303, 1, {5000, 30000});
+  ASSERT_EQ(Cut(&slot, 1.25, 1), 0);
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass(0.3, {2.75, 1, 0.03});
+  EXPECT_EQ(CountActiveFaces(), 6);
+  EXPECT_EQ(CountFacesWithId(3), 0);
+  EXPECT_EQ(CountFacesWithId(1), 1);
+  EXPECT_EQ(CountFacesWithId(2), 1);
+}
+
+TEST_F(Punch, TakingAnOperationsFacesOutGivesItsMassBack) {
+  ASSERT_EQ(Cut(&round1, 2, 1), 0);
+  const Vec3 down = {0, 0, -1};
+  RemoveOperationFaces(20000, &down);
+  EXPECT_EQ(ListCount(gModel.faces), 6);
+  EXPECT_EQ(CountLiveEdges(), 12);
+  EXPECT_NEAR(GetPartVolume(), 0.48, 1e-12);
+  EXPECT_TRUE(ModelConsistent());
+}
+
+TEST_F(Punch, ARepeatedPunchRemovesNothingTwice) {
+  ASSERT_EQ(Cut(&round1, 2, 1), 0);
+  ASSERT_EQ(Cut(&round1, 2, 1), 0);
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
+  EXPECT_EQ(ListCount(FaceWithId(1)->inner), 1);
+}
+
+TEST_F(Punch, ARadiusPunchRoundsACorner) {
+  ToolRecord radius = MakeTool(20308, 6, {2500, 5000});
+  ASSERT_EQ(Cut(&radius, 0, 2), 0);
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass(0.4791952, {2.0032650, 0.9984144, 0.03});
+}
+
+TEST_F(Punch, HolesOfEveryToolShapeTakeTheirArea) {
+  for (const ShapeCase& s : ToolShapeCases()) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    ToolRecord tool = MakeTool(s.code, s.kind, s.sizes);
+    const Vec3 at = {2, 1, 0.06};
+    Curve3D* outline = BuildToolOutline(&tool, nullptr, &at, nullptr);
+    ASSERT_NE(outline, nullptr) << s.name;
+    const double area = SteppedArea(outline);
+    CurveFree(outline);
+    if (s.area > 0) EXPECT_NEAR(area, s.area, 2e-6) << s.name;
+    ASSERT_EQ(Cut(&tool, 2, 1), 0) << s.name;
+    EXPECT_TRUE(ModelConsistent()) << s.name;
+    EXPECT_NEAR(GetPartVolume(), (8 - area) * 0.06, 2e-7) << s.name;
+    EXPECT_NEAR(GetPartVolume(), (8 - (s.area > 0 ? s.area : area)) * 0.06, 2e-7) << s.name;
+  }
+}
+
+TEST_F(Punch, AToolWithManySidesCutsAsMuchAsOneWithFew) {
+  // More outline pieces than any fixed work array held: the arrays follow the outline.
+  ToolRecord poly = MakeTool(20306, 3, {40, 10000});
+  ASSERT_EQ(Cut(&poly, 2, 1), 0);
+  EXPECT_TRUE(ModelConsistent());
+  const double area = 20 * 0.25 * std::sin(2 * kPi / 40);
+  EXPECT_NEAR(GetPartVolume(), (8 - area) * 0.06, 1e-9);
+  int walls = 0;
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) walls += static_cast<ModelFace*>(n->data)->faceId == 20000;
+  EXPECT_EQ(walls, 40);
+  EXPECT_EQ(ListCount(FaceWithId(1)->inner), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Punch, AFaceWithManyHolesIsCutFromTheEdgesNearTheTool) {
+  // 80 small holes: the top face's loops are past the size answered from its lists.
+  ToolRecord small = MakeTool(20300, 0, {1000});
+  int made = 0;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 8; ++j) {
+      ASSERT_EQ(Cut(&small, 0.3 + 0.35 * i, 0.2 + 0.2 * j), 0) << i << ", " << j;
+      ++made;
+    }
+  ASSERT_GT(ListCount(FaceWithId(1)->inner), 64);
+  const double holes = made * kPi * 0.0025;
+  EXPECT_NEAR(GetPartVolume(), (8 - holes) * 0.06, 1e-9);
+  // A punch in a free spot, one overlapping a small hole, one inside a hole, and a notch.
+  ASSERT_EQ(Cut(&small, 3.9, 1.9), 0);
+  EXPECT_NEAR(GetPartVolume(), (8 - holes - kPi * 0.0025) * 0.06, 1e-9);
+  ToolRecord tiny = MakeTool(20300, 0, {500});
+  EXPECT_EQ(Cut(&tiny, 0.3, 0.2), kNoWorkText);
+  ASSERT_EQ(Cut(&round1, 4, 1.1), 0);
+  const double before = (8 - holes - kPi * 0.0025 - kPi / 8) * 0.06;
+  EXPECT_NEAR(GetPartVolume(), before, 1e-9);
+  ASSERT_EQ(Cut(&small, 0.3 + 0.35 * 9 + 0.05, 0.2), 0) << "overlapping the last column's first hole";
+  const double r = 0.05, d = 0.05;
+  const double lens = 2 * r * r * std::acos(d / (2 * r)) - d / 2 * std::sqrt(4 * r * r - d * d);
+  EXPECT_NEAR(GetPartVolume(), before - (kPi * r * r - lens) * 0.06, 1e-9);
+  EXPECT_TRUE(ModelConsistent());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Punch, NibbledRectanglesJoinIntoOneSlot) {
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  for (double x : {1.0, 1.8, 2.6}) {
+    ASSERT_EQ(Cut(&rect, x, 1), 0) << x;
+    EXPECT_TRUE(ModelConsistent()) << x;
+  }
+  // The slot runs from x 0.5 to 3.1, 0.5 wide.
+  EXPECT_NEAR(GetPartVolume(), (8 - 2.6 * 0.5) * 0.06, 1e-12);
+  EXPECT_NEAR(GetCentroidX(), (8 * 2 - 1.3 * 1.8) / (8 - 1.3), 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+double Lens(double r1, double r2, double d) {
+  return r1 * r1 * std::acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1)) +
+         r2 * r2 * std::acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2)) -
+         0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
+}
+
+TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
+  struct Step {
+    ToolRecord tool;
+    double x, y;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    double removed;
+    int activeFaces;  // < 0: not checked
+  };
+  const ToolRecord r03 = MakeTool(20300, 0, {3000}), r04 = MakeTool(20300, 0, {4000}), r05 = MakeTool(20300, 0, {5000});
+  const ToolRecord sq = MakeTool(20301, 1, {10000, 10000}), slot = MakeTool(20303, 1, {5000, 30000});
+  const std::vector<Case> cases = {
+      {"a square on the corner", {{sq, 0, 0}}, 0.25, 8},
+      {"a notch swallowing a hole", {{r03, 0.2, 1}, {round1, 0, 1}}, kPi / 8, -1},
+      {"a notch reaching into a hole", {{r04, 0.6, 1}, {round1, 0, 1}}, kPi / 8 + kPi * 0.04 - Lens(0.5, 0.2, 0.6), -1},
+      {"a hole in the scrap of a severing slot", {{r05, 0.5, 1}, {slot, 1.25, 1}}, 8 - 5, 6},
+  };
+  for (const Case& c : cases) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    for (const Step& s : c.steps) {
+      ToolRecord t = s.tool;
+      ASSERT_EQ(Cut(&t, s.x, s.y), 0) << c.what;
+      EXPECT_TRUE(ModelConsistent()) << c.what;
+    }
+    EXPECT_NEAR(GetPartVolume(), (8 - c.removed) * 0.06, 1e-9) << c.what;
+    if (c.activeFaces >= 0) EXPECT_EQ(CountActiveFaces(), c.activeFaces) << c.what;
+  }
+}
+
+TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
+  ToolRecord up = round1;
+  up.direction = {0, 0, 1};
+  OperationRecord* op = nullptr;
+  const Vec3 at = {2, 1, 0};
+  op = AddOperation(&up, at);
+  Curve3D* outline = BuildToolOutline(&up, nullptr, &at, nullptr);
+  SheetFacePair pair = {};
+  int changed = 0;
+  ASSERT_EQ(PunchThrough(outline, op, &up.direction, &pair, &changed, nullptr), 0);
+  CurveFree(outline);
+  UpdateMassProperties();
+  EXPECT_EQ(pair.slot[0].face, FaceWithId(2)) << "the bottom faces the punch";
+  EXPECT_EQ(pair.slot[1].face, FaceWithId(1));
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
+  // A rectangle (a chain of four lines) from below, drawn the other way round about the bottom.
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  rect.direction = {0, 0, 1};
+  const Vec3 at2 = {3.2, 1, 0};
+  op = AddOperation(&rect, at2);
+  outline = BuildToolOutline(&rect, nullptr, &at2, nullptr);
+  SheetFacePair pair2 = {};
+  ASSERT_EQ(PunchThrough(outline, op, &rect.direction, &pair2, &changed, nullptr), 0);
+  CurveFree(outline);
+  UpdateMassProperties();
+  EXPECT_TRUE(ModelConsistent());
+  EXPECT_NEAR(GetPartVolume(), (8 - kPi / 4 - 0.5) * 0.06, 1e-12);
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+    auto* f = static_cast<ModelFace*>(n->data);
+    if (f->faceId != op->operationId) continue;
+    // Every wall's outward normal points into the hole, towards the rectangle's middle.
+    Vec3 towards = {3.2 - (f->box->min.x + f->box->max.x) / 2, 1 - (f->box->min.y + f->box->max.y) / 2, 0};
+    EXPECT_GT(VecDot(&f->normal, &towards), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  int failures = 0;
+  for (long k = 0; k < 4000; ++k) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    ASSERT_EQ(Cut(&round1, 2, 1), 0);
+    const Vec3 at = {0, 1, 0.06};
+    OperationRecord* op = AddOperation(&rect, at);
+    Curve3D* outline = BuildToolOutline(&rect, nullptr, &at, nullptr);
+    ASSERT_NE(outline, nullptr);
+    SheetFacePair pair = {};
+    int changed = 0;
+    AllocFailAfter(k, -1);
+    const int r = PunchThrough(outline, op, &rect.direction, &pair, &changed, nullptr);
+    const bool failed = gOutOfMemory != 0;
+    AllocFailAfter(-1, 0);
+    CurveFree(outline);
+    if (!failed) {
+      EXPECT_EQ(r, 0);
+      EXPECT_TRUE(ModelConsistent());
+      break;
+    }
+    ++failures;  // whatever the result, the model frees to nothing (checked at the end of the test)
+  }
+  EXPECT_GT(failures, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Punch, TheRadiusWallMeetsBothSidesSmoothly) {
+  ToolRecord radius = MakeTool(20308, 6, {2500, 5000});
+  ASSERT_EQ(Cut(&radius, 0, 2), 0);
+  int smooth = 0;
+  for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    if (!e->curve || e->curve->type != kCurveLine) continue;
+    const bool side = e->faceA->faceId == 3 || e->faceB->faceId == 3 || e->faceA->faceId == 6 || e->faceB->faceId == 6;
+    const bool wall = e->faceA->kind == kSurfaceCylinder || e->faceB->kind == kSurfaceCylinder;
+    if (side && wall) {
+      EXPECT_EQ(e->tangent, 1u);
+      ++smooth;
+    }
+  }
+  EXPECT_EQ(smooth, 2) << "one joint along the thickness at each end of the rounding";
+}
+
+TEST_F(Punch, TakingFacesOutGivesEveryMassFaceItsShare) {
+  ASSERT_EQ(Cut(&round1, 2, 1), 0);
+  // The bottom carries mass too now: the walls touch two mass faces.
+  ComputeFaceMass(FaceWithId(2), 0);
+  ASSERT_NE(FaceWithId(2)->mass, nullptr);
+  EXPECT_NEAR(FaceWithId(2)->mass->volume, (8 - kPi / 4) * 0.06, 1e-12);
+  const Vec3 down = {0, 0, -1};
+  RemoveOperationFaces(20000, &down);
+  EXPECT_NEAR(FaceWithId(1)->mass->volume, 0.48, 1e-12);
+  EXPECT_NEAR(FaceWithId(2)->mass->volume, 0.48, 1e-12);
+}
+
+}  // namespace
