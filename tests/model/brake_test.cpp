@@ -148,3 +148,124 @@ TEST_F(Brake, ABendAcrossAFoldedBendMeetsItsCylinderOrItsFlange) {
 }
 
 }  // namespace
+
+namespace {
+
+class BrakeHoles : public BrakeTest {
+ protected:
+  int Punch(ToolRecord* tool, double x, double y, const ModelFace* onFace = nullptr) {
+    const Vec3 at = {x, y, 0.06};
+    OperationRecord* op = AddOperation(tool, at);
+    if (onFace) {
+      // Placed on a folded face: the endpoints are carried onto it and tied to its edges.
+      UpdateOperationEndpoints(op, const_cast<ModelFace*>(onFace));
+      AttachOperationEndpoints(op, nullptr, 0);
+    }
+    Curve3D* outline = BuildToolOutline(tool, nullptr, &at, nullptr);
+    SheetFacePair pair = {};
+    int changed = 0;
+    const int r = PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
+    CurveFree(outline);
+    UpdateMassProperties();
+    return r;
+  }
+  static double DistanceToLine(const Vec3& p, const Vec3& a, const Vec3& dir) {
+    Vec3 d, c;
+    VecSub(&p, &a, &d);
+    VecCross(&d, &dir, &c);
+    return VecLength(&c);
+  }
+  ToolRecord small = MakeTool(20300, 0, {800});
+  ToolRecord big = MakeTool(20300, 0, {5000});
+};
+
+TEST_F(BrakeHoles, HolesAcrossAndInsideTheBendGoOntoItsCylinders) {
+  ASSERT_EQ(Punch(&small, 2, 1.5), 0);  // r 0.04 inside the strip (half width 0.058)
+  ASSERT_EQ(Punch(&big, 2, 0.5), 0);    // r 0.25 across both strip lines
+  ASSERT_EQ(Punch(&big, 1, 1), 0);      // in the flange
+  ASSERT_EQ(BendAtTwo(), 0);
+  EXPECT_TRUE(Consistent());
+  EXPECT_NEAR(GetPartVolume(), 0.48 - kPi * (0.04 * 0.04 + 2 * 0.25 * 0.25) * 0.06, 1e-9);
+  // The walls in the zone: the small hole's whole wall and the big one's two strip pieces.
+  const Vec3 axis = {2.0581195, 0, 0.11}, along = {0, 1, 0};
+  int freeForm = 0;
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+    auto* f = static_cast<ModelFace*>(n->data);
+    if (!f->active || f->kind != kSurfaceFreeForm) continue;
+    ++freeForm;
+    for (ListNode* k = ListHead(f->outer); k; k = k->next) {
+      auto* e = static_cast<ModelEdge*>(k->data);
+      if (e->curve->type == kCurveLine) continue;  // the cuts through the thickness
+      // Every mapped rim lies on the inside or the outside cylinder of the bend.
+      for (int i = 0; i <= 8; ++i) {
+        CurvePosition pos = {e->curve->start.t + (e->curve->end.t - e->curve->start.t) * i / 8, 0};
+        Vec3 p;
+        CurvePointAt(e->curve, &pos, &p);
+        const double d = DistanceToLine(p, axis, along);
+        EXPECT_TRUE(std::fabs(d - 0.05) < 2e-6 || std::fabs(d - 0.11) < 2e-6) << d;
+      }
+    }
+  }
+  EXPECT_EQ(freeForm, 3);
+  // The flange's hole turned with it: its wall's axis now runs along the flange's normal.
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+    auto* f = static_cast<ModelFace*>(n->data);
+    if (f->active && f->kind == kSurfaceCylinder && f->faceId == 20002) {
+      Vec3 u;
+      VecNormalize(&f->normal, &u);
+      EXPECT_NEAR(std::fabs(u.x), 1, 1e-12);
+      EXPECT_NEAR(f->axisPoint.z, 0.11 + 2 - 0.1162389 / 2 - 1, 1e-7);
+    }
+  }
+}
+
+TEST_F(BrakeHoles, APunchAfterTheBendLandsOnTheFoldedFlange) {
+  ASSERT_EQ(BendAtTwo(), 0);
+  ModelFace* flange = nullptr;
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+    auto* f = static_cast<ModelFace*>(n->data);
+    if (f->active && f->faceId == 1 && f->xform) flange = f;
+  }
+  ASSERT_NE(flange, nullptr);
+  ASSERT_EQ(Punch(&big, 1, 1, flange), 0);
+  EXPECT_TRUE(Consistent());
+  EXPECT_NEAR(GetPartVolume(), 0.48 - kPi * 0.0625 * 0.06, 1e-9);
+  ModelFace* wall = FaceWithId(20001);
+  ASSERT_NE(wall, nullptr);
+  Vec3 u;
+  VecNormalize(&wall->normal, &u);
+  EXPECT_NEAR(std::fabs(u.x), 1, 1e-12) << "the hole goes through the standing flange";
+  EXPECT_NEAR(wall->axisPoint.z, 0.11 + 2 - 0.1162389 / 2 - 1, 1e-7);
+  EXPECT_NEAR(wall->axisPoint.y, 1, 1e-12);
+}
+
+TEST_F(BrakeHoles, TenHolesOnTheLinePassElevenAreTooMany) {
+  const Vec3 start = {2, -0.5, 0.06}, end = {2, 2.5, 0.06};
+  ToolRecord hole = MakeTool(20300, 0, {1500});
+  for (int k = 0; k < 10; ++k) ASSERT_EQ(Punch(&hole, 2, 0.15 + 0.17 * k), 0);
+  OperationRecord* op = AddBrake(&brake, start, end);
+  ASSERT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06)), 0);
+  EXPECT_TRUE(Consistent());
+  EXPECT_NEAR(GetPartVolume(), 0.48 - 10 * kPi * 0.075 * 0.075 * 0.06, 1e-9);
+
+  FreeTestOperations();
+  FreeModel();
+  MakeBlank();
+  for (int k = 0; k < 11; ++k) ASSERT_EQ(Punch(&hole, 2, 0.15 + 0.17 * k), 0);
+  op = AddBrake(&brake, start, end);
+  EXPECT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06)), kBrakeOpeningsText);
+  EXPECT_TRUE(Consistent());
+  EXPECT_EQ(CountFacesWithId(op->operationId), 0);
+}
+
+TEST_F(BrakeHoles, AHoleTouchingAStripLineBreaksTheClearance) {
+  // Radius 0.1 - A/2 from x = 2.1: tangent to the first strip line.
+  ToolRecord hole = MakeTool(20300, 0, {static_cast<std::int32_t>(std::lround((0.1 - 0.1162389 / 2) * 20000))});
+  const double r = hole.size.sizes[0] * 0.00005;
+  ASSERT_EQ(Punch(&hole, 2 + 0.1162389 / 2 + r, 1), 0);
+  OperationRecord* op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
+  EXPECT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06)), kBrakeClearanceText);
+  EXPECT_TRUE(Consistent());
+}
+
+}  // namespace
