@@ -18,7 +18,7 @@
 #include "model/plane_curves.h"
 #include "kernel/chain.h"
 
-ModelViewLinks gModelViewLinks = {nullptr, nullptr};
+ModelViewLinks gModelViewLinks = {};
 
 namespace {
 
