@@ -31,10 +31,9 @@ constexpr char kNoMachineText[] = "%s does not have a %s machine.\nAll %s operat
 constexpr char kUnknownMachineText[] = "Machine type 0x%04X not found.";
 constexpr char kNoToolText[] = "%s does not stock a %s.\nAll %s operations will be deleted.";
 
-ToolSubstitutionHook gHook = nullptr;
-void* gHookContext = nullptr;
+HWND Frame() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
 
-void Warn(const std::string& text) { MessageBox(gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION); }
+void Warn(const std::string& text) { MessageBox(Frame(), text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION); }
 
 std::string Format(const char* format, const char* a, const char* b, const char* c) {
   char text[512];
@@ -90,22 +89,6 @@ int FindFabricatorSize(const ToolRecord& tool, FabricatorToolSize* out) {
 }
 
 }  // namespace
-
-void SetToolSubstitutionHook(ToolSubstitutionHook hook, void* context) {
-  gHook = hook;
-  gHookContext = context;
-}
-
-int QueryToolSubstitution(HWND owner, const char* fabricatorName, ToolRecord* tool) {
-  (void)owner;
-  return gHook ? gHook(fabricatorName, tool, gHookContext) : QueryUseAnyway;
-}
-
-int SubstituteToolDialog(HWND owner, ToolRecord* tool) {
-  (void)owner;
-  (void)tool;
-  return 0;
-}
 
 int ValidateLoadedPart() {
   if (!(gStock.flags & StockSpecified)) return 0;
@@ -210,7 +193,7 @@ int ValidateOperationsAgainstFabricator() {
     SubstitutionEntry* decision = FindDecision(*tool);
     if (!decision) {
       ToolRecord copy = *tool;
-      int answer = QueryToolSubstitution(nullptr, name, &copy);
+      int answer = QueryToolSubstitution(Frame(), name, &copy);
       // The dialog reads the sizes itself: the machine's table is read again for what follows.
       LoadFabTools(kind);
       decision = AddDecision(*tool, answer == QuerySubstitute ? SubstituteSize

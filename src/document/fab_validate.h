@@ -37,9 +37,8 @@ int ValidateOperationsAgainstFabricator();
 void RemoveInvalidOperation(List* list, ListNode* node);
 
 // SUB_QUERY: 1 substitute (the tool record then carries the chosen size), 2 use anyway,
-// 3 delete. SUB_TOOL: 1 when a size was chosen. Both run over the layer's dialogs; until those
-// exist the answer comes from the hook below, and without one the size is used as it is.
+// 3 delete; closing it is Use Anyway. SUB_TOOL: 1 when a size was chosen (then in the record).
 int QueryToolSubstitution(HWND owner, const char* fabricatorName, ToolRecord* tool);
 int SubstituteToolDialog(HWND owner, ToolRecord* tool);
-using ToolSubstitutionHook = int (*)(const char* fabricatorName, ToolRecord* tool, void* context);
-void SetToolSubstitutionHook(ToolSubstitutionHook hook, void* context);
+LRESULT ToolSubQueryMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SubToolMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -35,6 +35,7 @@ int DeleteOperation(List* list, ListNode* node, int quiet, int moreFollow) {
   }
   if (ClearReferencesTo(list, node, 0) && AskMessage(496, 10010, MB_OKCANCEL) == IDCANCEL) return 0;
   OperationRecord* op = OperationOf(node);
+  ForgetCancelledRebuild();
   if (gOps.origin == node) {
     gOps.origin = nullptr;
     SetUserOrigin(nullptr);
@@ -64,11 +65,13 @@ int DeleteOperation(List* list, ListNode* node, int quiet, int moreFollow) {
 }
 
 int DeleteSelectedOperations() {
+  if (RefuseWhileRebuilding()) return 0;
   // Every deletion says more follow; a refused one (the reference question) may be the last, so
   // the group is ended and the display refreshed after the loop, once.
   int deleted = 0;
+  int index = 0;
   ListNode* cursor = nullptr;
-  while (OperationRecord* op = NextSelectedOperation(&cursor)) {
+  while (OperationRecord* op = NextSelectedOperation(&index, &cursor)) {
     ListNode* node = ListFind(OperationList, op);
     if (node && DeleteOperation(OperationList, node, 0, 1)) ++deleted;
   }

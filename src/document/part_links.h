@@ -18,6 +18,8 @@ struct PartLinks {
   // The frame's state: the current stock library id and the current machine command.
   void (*setCurrentStockLibraryId)(std::uint16_t stockLibraryId);
   void (*setCurrentMachineCommand)(std::uint32_t command);
+  // The help file the dialogs' Help buttons open.
+  const char* (*helpFilePath)();
 };
 
 extern PartLinks gPartLinks;

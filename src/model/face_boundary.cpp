@@ -3,8 +3,10 @@
 #include "model/face_boundary.h"
 
 #include <cmath>
+#include <vector>
 
 #include "kernel/intersect.h"
+#include "model/edge_index.h"
 #include "model/part_model.h"
 #include "model/plane_curves.h"
 
@@ -37,18 +39,6 @@ bool PointNearBox(const Vec3* p, const BBox3* b, double tol) {
          p->z >= b->min.z - tol && p->z <= b->max.z + tol;
 }
 
-template <typename Fn>
-void ForEachBoundaryEdge(Fn fn) {
-  const ModelFace* f = gFaceBoundary.face;
-  for (int outer = 1; outer >= 0; --outer) {
-    if (!outer && gFaceBoundary.outerOnly) break;
-    for (ListNode* n = ListHead(outer ? f->outer : f->inner); n; n = n->next) {
-      auto* e = static_cast<const ModelEdge*>(n->data);
-      if (e->curve && !fn(e)) return;
-    }
-  }
-}
-
 Curve2D* InFrame(const Curve3D* c) {
   return CurveTo2D(c, &gFaceBoundary.origin, &gFaceBoundary.u, &gFaceBoundary.v);
 }
@@ -77,24 +67,54 @@ int FreeFaceBoundary2D() {
 int PointInPreparedFace(const Vec3* p) { return PointSideOfPreparedFace(p) >= 0; }
 
 int PointSideOfPreparedFace(const Vec3* p) {
-  if (!gFaceBoundary.face) return -1;
+  const ModelFace* f = gFaceBoundary.face;
+  if (!f || !f->box) return -1;
   Vec2 q;
   PointToPlane2D(p, &gFaceBoundary.origin, &gFaceBoundary.u, &gFaceBoundary.v, &q);
+  // The ray leaves the face's box the shortest way, so that few edges lie along it.
+  Vec3 dirs[4];
+  dirs[0] = gFaceBoundary.u;
+  dirs[1] = gFaceBoundary.v;
+  VecNegate(&gFaceBoundary.u, &dirs[2]);
+  VecNegate(&gFaceBoundary.v, &dirs[3]);
+  int best = 0;
+  double bestLength = 1e300;
+  for (int i = 0; i < 4; ++i) {
+    const double P[3] = {p->x, p->y, p->z}, D[3] = {dirs[i].x, dirs[i].y, dirs[i].z};
+    const double lo[3] = {f->box->min.x, f->box->min.y, f->box->min.z};
+    const double hi[3] = {f->box->max.x, f->box->max.y, f->box->max.z};
+    double exit = 1e300;
+    for (int k = 0; k < 3; ++k) {
+      if (std::fabs(D[k]) < 1e-12) continue;
+      exit = std::min(exit, ((D[k] > 0 ? hi[k] : lo[k]) - P[k]) / D[k]);
+    }
+    if (exit < bestLength) {
+      bestLength = exit;
+      best = i;
+    }
+  }
+  if (!(bestLength < 1e300)) bestLength = 0;
+  Vec3 far;
+  VecAddScaled(p, &dirs[best], std::max(bestLength, 0.0) + 1, &far);
+  BBox3 along;
+  BoxInit(&along, p);
+  BoxExtend(&along, &far);
+  std::vector<ModelEdge*> edges;
+  EdgesOfFaceNear(f, gFaceBoundary.outerOnly, &along, &edges);
   int crossings = 0;
   bool onBoundary = false;
-  ForEachBoundaryEdge([&](const ModelEdge* e) {
+  for (const ModelEdge* e : edges) {
     const bool near = PointNearBox(p, &e->curve->box, gTolDist);
-    if (!near && !RayMeetsBox(p, &gFaceBoundary.u, &e->curve->box, gTolDist)) return true;
+    if (!near && !RayMeetsBox(p, &dirs[best], &e->curve->box, gTolDist)) continue;
     Curve2D* c = InFrame(e->curve);
-    if (!c) return true;
+    if (!c) continue;
     ForEachPlanePiece(c, [&](const PlanePiece& piece) {
       if (near && PieceDistance(piece, &q) <= gTolDist) onBoundary = true;
-      crossings += RayCrossings(piece, &q);
+      crossings += RayCrossingsToward(piece, &q, best);
     });
     Curve2DFree(c);
-    return !onBoundary;
-  });
-  if (onBoundary) return 0;
+    if (onBoundary) return 0;
+  }
   return (crossings & 1) ? 1 : -1;
 }
 
@@ -131,14 +151,15 @@ int CurveTouchesFace(const Curve3D* curve) {
   if (!c) return 0;
   int meets = 0;
   List* hits = ListNew();
-  ForEachBoundaryEdge([&](const ModelEdge* e) {
-    if (!BoxOverlapTol(&curve->box, &e->curve->box, gTolDist)) return true;
+  std::vector<ModelEdge*> edges;
+  EdgesOfFaceNear(gFaceBoundary.face, gFaceBoundary.outerOnly, &curve->box, &edges);
+  for (const ModelEdge* e : edges) {
     Curve2D* b = InFrame(e->curve);
-    if (!b) return true;
+    if (!b) continue;
     if (hits && IntersectCurves2D(c, b, hits) != 0) meets = 1;
     Curve2DFree(b);
-    return !meets;
-  });
+    if (meets) break;
+  }
   FreeHitList(hits);
   Curve2DFree(c);
   return meets;

@@ -145,3 +145,37 @@ double PieceDistance(const PlanePiece& p, const Vec2* q) {
   if (AngleWithin(p.start, p.sweep, angle)) return std::fabs(Vec2Distance(q, &p.centre) - p.radius);
   return std::min(Vec2Distance(q, &p.a), Vec2Distance(q, &p.b));
 }
+
+int RayCrossingsToward(const PlanePiece& p, const Vec2* q, int direction) {
+  // Turn everything clockwise by a quarter per step, so that the ray runs towards +x.
+  auto turn = [direction](Vec2 v) {
+    for (int i = 0; i < direction; ++i) v = {v.y, -v.x};
+    return v;
+  };
+  PlanePiece t = p;
+  t.a = turn(p.a);
+  t.b = turn(p.b);
+  t.centre = turn(p.centre);
+  t.start = p.start - direction * kPi / 2;
+  const Vec2 r = turn(*q);
+  return RayCrossings(t, &r);
+}
+
+double SignedArea2D(const Curve2D* c) {
+  double area = 0;
+  Vec2 first = {0, 0}, last = {0, 0};
+  bool any = false;
+  ForEachPlanePiece(c, [&](const PlanePiece& p) {
+    if (!any) first = p.a;
+    any = true;
+    last = p.b;
+    area += (p.a.x * p.b.y - p.b.x * p.a.y) / 2;
+    if (p.arc) {
+      const double phi = std::fabs(p.sweep);
+      const double s = p.radius * p.radius / 2 * (phi - std::sin(phi));
+      area += p.sweep > 0 ? s : -s;
+    }
+  });
+  if (any) area += (last.x * first.y - first.x * last.y) / 2;
+  return area;
+}

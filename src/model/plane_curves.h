@@ -19,5 +19,9 @@ int ForEachPlanePiece(const Curve2D* curve, const std::function<void(const Plane
 // Crossings of the ray from p towards +x, counted half-open (a point with y >= p.y is above), so
 // that a vertex on the ray is counted once when its neighbours lie on opposite sides.
 int RayCrossings(const PlanePiece& piece, const Vec2* p);
+// The same towards +x (0), +y (1), -x (2) or -y (3).
+int RayCrossingsToward(const PlanePiece& piece, const Vec2* p, int direction);
+// The curve's signed area (with its closing chord), counterclockwise positive.
+double SignedArea2D(const Curve2D* curve);
 // Distance from p to the piece.
 double PieceDistance(const PlanePiece& piece, const Vec2* p);

@@ -32,6 +32,9 @@ struct ClassRecord {
   std::vector<BYTE> extra;      // cbClsExtra bytes
   DcObject* classDC = nullptr;  // CS_CLASSDC: one DC for every window of the class
   WidgetFactory makeWidget = nullptr;
+  // The widgets of this class's windows' children whose class brings none (the MDI client's
+  // children live in frames of their own).
+  WidgetFactory makeChildWidget = nullptr;
   bool system = false;  // registered by the layer, found from any module
 };
 
@@ -81,7 +84,7 @@ WindowObject* LiveWindow(HWND hwnd);
 // The window a widget shows, looking through its Qt parents; NULL when none is ours.
 HWND WindowOfWidget(const QWidget* widget);
 // Registers the layer's own classes (CreateWindow finds them from any module).
-ATOM RegisterSystemClass(const WNDCLASS& wc, WidgetFactory factory);
+ATOM RegisterSystemClass(const WNDCLASS& wc, WidgetFactory factory, WidgetFactory childFactory = nullptr);
 // The window's client rectangle inside its widget.
 QRect ClientRectInWidget(HWND hwnd);
 QPoint ClientToGlobal(HWND hwnd, QPoint client);

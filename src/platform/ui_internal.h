@@ -24,6 +24,7 @@ struct UiWindow {
   std::unique_ptr<UiPart> dialog;      // dialog.cpp
   std::unique_ptr<UiPart> mdi;         // mdi.cpp: the client's or a child's record
   std::unique_ptr<UiPart> scrollBars;  // controls_scroll.cpp: the window's own bars
+  std::unique_ptr<UiPart> menuBar;     // menu_bar.cpp: the window's menu bar and system menu
   QMargins baseNonClient;    // the core's own margins (border, client edge) before ours were added
   bool baseKnown = false;
   int menuBarHeight = 0;     // the menu bar's strip at the top of the non-client area

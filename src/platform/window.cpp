@@ -140,7 +140,11 @@ HWND TopLevelOf(HWND hwnd) {
   return hwnd;
 }
 
-ATOM RegisterSystemClass(const WNDCLASS& wc, WidgetFactory factory) { return AddClass(wc, factory, true); }
+ATOM RegisterSystemClass(const WNDCLASS& wc, WidgetFactory factory, WidgetFactory childFactory) {
+  ATOM atom = AddClass(wc, factory, true);
+  if (atom != 0) W().classes.back()->makeChildWidget = childFactory;
+  return atom;
+}
 
 ATOM RegisterClass(const WNDCLASS* wc) { return wc != nullptr ? AddClass(*wc, nullptr, false) : 0; }
 
@@ -245,14 +249,17 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   else W().topLevels.insert(W().topLevels.begin(), hwnd);
 
   QWidget* qparent = QtParentFor(style, parent, hwnd->owner);
-  QWidget* widget = cls->makeWidget != nullptr ? cls->makeWidget(hwnd, qparent) : new WindowWidget(hwnd, qparent);
+  WidgetFactory factory = cls->makeWidget;
+  if (factory == nullptr && child) factory = parent->cls->makeChildWidget;
+  QWidget* widget = factory != nullptr ? factory(hwnd, qparent) : new WindowWidget(hwnd, qparent);
   hwnd->widget = widget;
   if (hwnd->host == nullptr) hwnd->host = widget;
   hwnd->emulated = dynamic_cast<WindowWidget*>(widget) != nullptr;
   W().widgets[widget] = hwnd;
   if (hwnd->host != widget) W().widgets[hwnd->host] = hwnd;
   if (!child) ApplyTopLevelFlags(hwnd);
-  hwnd->nonClient = FrameMarginsFor(style, exStyle, !child);
+  // A host around the widget (an MDI child's frame) draws the window's border and caption itself.
+  hwnd->nonClient = hwnd->host != widget ? QMargins() : FrameMarginsFor(style, exStyle, !child);
   if (child) {
     QRect pc = ClientRectInWidget(parent);
     hwnd->host->setGeometry(pc.left() + x, pc.top() + y, width, height);

@@ -27,8 +27,16 @@ int ParseField(const char* text, const char* format, void* value, std::size_t va
       double v = 0.0;
       for (; IsDigit(*s); ++s) v = v * 10.0 + (*s - '0');
       if (*s == '.') {
-        double scale = 0.1;
-        for (++s; IsDigit(*s); ++s, scale /= 10.0) v += (*s - '0') * scale;
+        // The fraction's digits as one whole number over a power of ten: "1219.2" reads as
+        // the double nearest 1219.2, not as a sum of rounded tenths.
+        double fraction = 0.0, scale = 1.0;
+        for (++s; IsDigit(*s); ++s) {
+          if (scale < 1e22) {
+            fraction = fraction * 10.0 + (*s - '0');
+            scale *= 10.0;
+          }
+        }
+        v += fraction / scale;
       }
       // A run of digits too long for a double is not a usable number.
       if (!std::isfinite(v)) v = 0.0;

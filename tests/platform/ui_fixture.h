@@ -18,11 +18,13 @@ class UiTest : public LayerTest {
     RegisterModuleTemplates(nullptr, t, n);
     ResetDialogsForTest();
     ResetMessageBoxesForTest();
+    ResetMenusForTest();
   }
   void TearDown() override {
     ResetDialogsForTest();
     ResetMessageBoxesForTest();
     LayerTest::TearDown();
+    ResetMenusForTest();
     ResetTemplatesForTest();
   }
 };

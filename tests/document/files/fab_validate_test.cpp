@@ -12,6 +12,8 @@
 #include "document/fab_validate.h"
 #include "document/fabricator.h"
 #include "part_fixture.h"
+#include "platform/dialog.h"
+#include "platform/ui_test_hooks.h"
 
 namespace {
 
@@ -43,10 +45,10 @@ class ValidateTest : public PartFileTest {
  protected:
   void SetUp() override {
     PartFileTest::SetUp();
-    SetToolSubstitutionHook(nullptr, nullptr);
+    ResetDialogsForTest();
   }
   void TearDown() override {
-    SetToolSubstitutionHook(nullptr, nullptr);
+    ResetDialogsForTest();
     PartFileTest::TearDown();
   }
   void OpenShop(const std::string& text) {
@@ -131,22 +133,49 @@ op start 1 1 0.05
   EXPECT_EQ(gStock.flags & StockModelOutOfDate, 0u);
 }
 
+// Plays the user in SUB_QUERY and SUB_TOOL: the query's buttons in turn (0 closes it), and in
+// SUB_TOOL the size to choose (-1 presses Cancel).
 struct QueryLog {
-  int calls = 0;
-  int answer = QueryUseAnyway;
-  std::string name;
+  std::vector<int> queryButtons;
+  int sizeItem = 1;
+  int queries = 0, sizeDialogs = 0;
+  std::string text, typeShown, sizeShown;
+  std::vector<std::string> sizesOffered;
 };
 
-int Answer(const char* fabricatorName, ToolRecord* tool, void* context) {
+void PlayUser(const DialogCall& call, void* context) {
   auto* log = static_cast<QueryLog*>(context);
-  ++log->calls;
-  log->name = fabricatorName;
-  if (log->answer == QuerySubstitute) {
-    // As SUB_TOOL does: the chosen size of the tool's type read into the record.
-    EXPECT_EQ(SelectFabTool(tool->toolCode), 1);
-    EXPECT_EQ(ReadFabToolSize(1, &tool->size), 1);
+  std::string name = call.name;
+  if (name == "SUB_QUERY") {
+    if (call.round == 0) {
+      ++log->queries;
+      char text[200] = "";
+      GetDlgItemText(call.dialog, 1004, text, sizeof text);
+      log->text = text;
+    }
+    if (static_cast<std::size_t>(call.round) >= log->queryButtons.size()) return;
+    int button = log->queryButtons[call.round];
+    if (button == 0) TestCloseWindow(call.dialog);
+    else TestPressButton(call.dialog, button);
+  } else if (name == "SUB_TOOL" && call.round == 0) {
+    ++log->sizeDialogs;
+    char text[64] = "";
+    GetDlgItemText(call.dialog, 1175, text, sizeof text);
+    log->typeShown = text;
+    GetDlgItemText(call.dialog, 1174, text, sizeof text);
+    log->sizeShown = text;
+    LRESULT n = SendDlgItemMessage(call.dialog, 1173, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      SendDlgItemMessage(call.dialog, 1173, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      log->sizesOffered.push_back(text);
+    }
+    if (log->sizeItem < 0) {
+      TestPressButton(call.dialog, IDCANCEL);
+    } else {
+      TestChooseItem(call.dialog, 1173, log->sizeItem);
+      TestPressButton(call.dialog, IDOK);
+    }
   }
-  return log->answer;
 }
 
 TEST_F(ValidateTest, MissingSizeIsAskedOnceAndTheDecisionAppliesToAll) {
@@ -160,27 +189,40 @@ tool id 3 code 20300 type "Round punch" dims 1 size "0.250 dia" values 2500
 op start 4 1 0.05
 )";
   struct Case {
-    int answer;
+    const char* name;
+    std::vector<int> buttons;
+    int sizeItem;
     int changed;
     std::vector<std::uint32_t> left;
     std::int32_t size;
+    int sizeDialogs;
   } cases[] = {
-      {QueryUseAnyway, 0, {20000, 20001, 20002, 20003}, 3750},
-      {QueryDelete, 1, {20003}, 0},
-      {QuerySubstitute, 1, {20000, 20001, 20002, 20003}, 5000},
+      {"use anyway", {2}, 1, 0, {20000, 20001, 20002, 20003}, 3750, 0},
+      {"closed: use anyway", {0}, 1, 0, {20000, 20001, 20002, 20003}, 3750, 0},
+      {"delete", {3}, 1, 1, {20003}, 0, 0},
+      {"substitute", {1}, 1, 1, {20000, 20001, 20002, 20003}, 5000, 1},
+      {"substitute cancelled, then delete", {1, 3}, -1, 1, {20003}, 0, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.name);
     parttest::ClearDocument();
     ResetFabricatorState();
+    ResetDialogsForTest();
     OpenShop(kShop);
     OpenPart(part);
     QueryLog log;
-    log.answer = c.answer;
-    SetToolSubstitutionHook(Answer, &log);
+    log.queryButtons = c.buttons;
+    log.sizeItem = c.sizeItem;
+    SetDialogHook(PlayUser, &log);
     EXPECT_EQ(ValidateOperationsAgainstFabricator() != 0, c.changed != 0);
-    EXPECT_EQ(log.calls, 1);
-    EXPECT_EQ(log.name, "Small Shop");
+    EXPECT_EQ(log.queries, 1);
+    EXPECT_EQ(log.text, "Small Shop does not stock the tool, Round punch 0.375 dia.");
+    EXPECT_EQ(log.sizeDialogs, c.sizeDialogs);
+    if (c.sizeDialogs) {
+      EXPECT_EQ(log.typeShown, "Round punch");
+      EXPECT_EQ(log.sizeShown, "0.375 dia");
+      EXPECT_EQ(log.sizesOffered, (std::vector<std::string>{"0.250 dia", "0.500 dia"}));
+    }
     EXPECT_EQ(OperationIds(), c.left);
     EXPECT_TRUE(Messages().empty());
     if (c.size) {
@@ -254,7 +296,7 @@ TEST_F(ValidateTest, RecheckStockTakesTheLibrarysSubstitute) {
 }
 
 TEST_F(ValidateTest, SamplePartsOpenAgainstTheDefaultShopWithoutAWord) {
-  std::string data = std::string(VL_BINARY_DIR) + "/data";
+  std::string data = std::string(VL_BINARY_DIR) + "/bin/data";
   UseFabricator(data + "/default-shop.fab", "Varenlok Sample Sheet Metal");
   ASSERT_EQ(LoadFabricator(), 1);
   std::vector<std::string> samples;
