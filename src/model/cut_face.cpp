@@ -334,6 +334,22 @@ int CutSheetFace(FaceCut* cut) {
       if (c.piece == j && VecEqual(&c.point, &p)) return &c;
     return nullptr;
   };
+  // The face the outline meets at a crossing: beyond the face's boundary as it now runs through
+  // the point (an edge that stayed or a kept stretch), not beyond an edge the cut removed there.
+  std::vector<ModelEdge*> boundary;
+  EdgesOfFaceNear(F, 0, &outlineBox, &boundary);
+  auto faceBeyond = [&](const Crossing* x, const Vec3& p) -> ModelFace* {
+    for (ModelEdge* e : boundary) {
+      if (!e->curve) continue;
+      ModelFace* g = OtherFace(e, F);
+      if (std::find(cut->walls->begin(), cut->walls->end(), g) != cut->walls->end()) continue;
+      Vec3 a, b;
+      CurveStartPoint(e->curve, &a);
+      CurveEndPoint(e->curve, &b);
+      if (VecEqual(&a, &p) || VecEqual(&b, &p)) return g;
+    }
+    return OtherFace(x->edge, F);
+  };
   for (int j = 0; j < n; ++j) {
     ModelFace* wall = (*cut->walls)[j];
     for (const Stretch& s : pieceStretches[j]) {
@@ -353,14 +369,14 @@ int CutSheetFace(FaceCut* cut) {
       if (!cut->thickness) continue;
       const Vec3 a = PointOn(pieces[j], s.t0), b = PointOn(pieces[j], s.t1);
       if (const Crossing* x = crossingAt(j, a)) {
-        ModelFace* g = OtherFace(x->edge, F);
+        ModelFace* g = faceBeyond(x, a);
         MakeCutEdgeSimple(wall, g, &a, cut->thickness, 1);
         Touch(cut->touched, g);
       } else if (n > 1) {
         MakeCutEdgeSimple(wall, (*cut->walls)[(j + n - 1) % n], &a, cut->thickness, 1);
       }
       if (const Crossing* x = crossingAt(j, b)) {
-        ModelFace* g = OtherFace(x->edge, F);
+        ModelFace* g = faceBeyond(x, b);
         MakeCutEdgeSimple(g, wall, &b, cut->thickness, 1);
         Touch(cut->touched, g);
       }

@@ -128,8 +128,8 @@ int NextClosedChain() {
     gEdgeChain.chain = ListNew();
     if (!gEdgeChain.chain) return 0;
     auto* first = static_cast<Curve3D*>(ListFirstData(gEdgeChain.pool));
+    if (!ListAppend(gEdgeChain.chain, first)) return 0;
     ListRemoveHead(gEdgeChain.pool);
-    ListAppend(gEdgeChain.chain, first);
     Vec3 s0, e;
     StartEnd(first, &s0, &e);
     bool closed = VecEqual(&s0, &e) && CurveIsClosed(first);
@@ -145,8 +145,8 @@ int NextClosedChain() {
       }
       if (!found) break;
       auto* c = static_cast<Curve3D*>(found->data);
+      if (!ListAppend(gEdgeChain.chain, c)) break;  // out of memory: the chain stays open
       ListRemoveNode(gEdgeChain.pool, found);
-      ListAppend(gEdgeChain.chain, c);
       CurveEndPoint(c, &e);
       closed = VecEqual(&e, &s0);
     }

@@ -71,25 +71,24 @@ ListNode* FindLoopNeighbour(const List* list, const Vec3* s, const Vec3* e, int*
 
 namespace {
 
-void InsertByNeighbour(List* list, ModelEdge* edge, const ModelFace* face, bool precedeOnFlag0) {
+bool InsertByNeighbour(List* list, ModelEdge* edge, const ModelFace* face, bool precedeOnFlag0) {
   Vec3 s, e;
   EdgeEndsForFace(edge, face, &s, &e);
   int flag = 0;
   ListNode* nb = nullptr;
   // A closed edge is a loop of its own: no neighbour to look for.
   if (!CurveIsClosed(edge->curve)) nb = FindLoopNeighbourOf(list, face, &s, &e, &flag);
-  if (nb && precedeOnFlag0 && flag == 0) ListInsertBefore(list, nb, edge);
-  else if (nb) ListInsertAfter(list, nb, edge);
-  else ListAppend(list, edge);
+  if (nb && precedeOnFlag0 && flag == 0) return ListInsertBefore(list, nb, edge) != nullptr;
+  if (nb) return ListInsertAfter(list, nb, edge) != nullptr;
+  return ListAppend(list, edge) != nullptr;
 }
 
 }  // namespace
 
 int LinkEdgeToFaces(ModelEdge* edge, std::uint32_t loopKind) {
-  if (!edge->curve) return 0;
-  if (edge->faceA) InsertByNeighbour(loopKind == 0 ? edge->faceA->outer : edge->faceA->inner, edge, edge->faceA, true);
-  if (edge->faceB) InsertByNeighbour(edge->faceB->outer, edge, edge->faceB, true);
-  return 1;
+  if (!edge->curve || !edge->faceA || !edge->faceB) return 0;
+  if (!InsertByNeighbour(loopKind == 0 ? edge->faceA->outer : edge->faceA->inner, edge, edge->faceA, true)) return 0;
+  return InsertByNeighbour(edge->faceB->outer, edge, edge->faceB, true) ? 1 : 0;
 }
 
 int InsertEdgeInLoop(List* list, ModelEdge* edge, int useFaceB) {

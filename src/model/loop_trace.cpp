@@ -239,8 +239,9 @@ List* TraceFaceLoop(ModelFace* face, List* list, std::uint32_t faceId, int* clos
   // The loop stays in the list; the rest goes back to the caller.
   List* rest = nullptr;
   if (ListCount(list) > 0) {
-    rest = ListNew();
-    ListConcat(rest, list);
+    // Out of memory the remainder cannot be handed back; it goes (the model is rebuilt then).
+    if ((rest = ListNew())) ListConcat(rest, list);
+    else KillEdgeList(list);
   }
   for (ModelEdge* e : loop)
     if (e->curve) ListAppend(list, e);

@@ -3,7 +3,9 @@
 #include "model/part_model.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "document/operation_list.h"
 #include "kernel/alloc.h"
@@ -181,6 +183,7 @@ int ReleaseFace(ModelFace* face) {
 }
 
 int PurgeEmptyFaces() {
+  std::vector<ModelFace*> gone;
   for (ListNode* n = ListHead(gModel.faces); n;) {
     ListNode* next = n->next;
     auto* f = static_cast<ModelFace*>(n->data);
@@ -190,10 +193,23 @@ int PurgeEmptyFaces() {
       KillEdgeList(f->outer);
       KillEdgeList(f->inner);
       ListRemoveNode(gModel.faces, n);
-      FreeFaceRecord(f);
+      gone.push_back(f);
     }
     n = next;
   }
+  if (gone.empty()) return 1;
+  // An edge that names a face without being in its lists (left by a failed allocation) goes too.
+  std::sort(gone.begin(), gone.end());
+  for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    const bool a = std::binary_search(gone.begin(), gone.end(), e->faceA);
+    const bool b = std::binary_search(gone.begin(), gone.end(), e->faceB);
+    if (!a && !b) continue;
+    if (e->curve) KillEdge(e);
+    if (a) e->faceA = nullptr;
+    if (b) e->faceB = nullptr;
+  }
+  for (ModelFace* f : gone) FreeFaceRecord(f);
   return 1;
 }
 
@@ -330,12 +346,17 @@ ModelEdge* NewEdge(std::uint32_t loopKind, std::uint32_t flags, Curve3D* curve, 
   e->curve = curve;
   e->faceA = faceA;
   e->faceB = faceB;
-  if (!ListAppend(gModel.edges, e)) {
+  ListNode* node = ListAppend(gModel.edges, e);
+  if (!node || !LinkEdgeToFaces(e, loopKind)) {
+    // Out of memory: no half-linked edge stays behind; the curve is still the caller's.
+    if (node) {
+      UnlinkEdge(e);
+      ListRemoveNode(gModel.edges, node);
+    }
     FreeMemory(e);
     gOutOfMemory = 1;
     return nullptr;
   }
-  LinkEdgeToFaces(e, loopKind);
   return e;
 }
 

@@ -160,3 +160,22 @@ int RayCrossingsToward(const PlanePiece& p, const Vec2* q, int direction) {
   const Vec2 r = turn(*q);
   return RayCrossings(t, &r);
 }
+
+double SignedArea2D(const Curve2D* c) {
+  double area = 0;
+  Vec2 first = {0, 0}, last = {0, 0};
+  bool any = false;
+  ForEachPlanePiece(c, [&](const PlanePiece& p) {
+    if (!any) first = p.a;
+    any = true;
+    last = p.b;
+    area += (p.a.x * p.b.y - p.b.x * p.a.y) / 2;
+    if (p.arc) {
+      const double phi = std::fabs(p.sweep);
+      const double s = p.radius * p.radius / 2 * (phi - std::sin(phi));
+      area += p.sweep > 0 ? s : -s;
+    }
+  });
+  if (any) area += (last.x * first.y - first.x * last.y) / 2;
+  return area;
+}

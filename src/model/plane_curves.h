@@ -21,5 +21,7 @@ int ForEachPlanePiece(const Curve2D* curve, const std::function<void(const Plane
 int RayCrossings(const PlanePiece& piece, const Vec2* p);
 // The same towards +x (0), +y (1), -x (2) or -y (3).
 int RayCrossingsToward(const PlanePiece& piece, const Vec2* p, int direction);
+// The curve's signed area (with its closing chord), counterclockwise positive.
+double SignedArea2D(const Curve2D* curve);
 // Distance from p to the piece.
 double PieceDistance(const PlanePiece& piece, const Vec2* p);

@@ -15,14 +15,53 @@
 #include "model/face_boundary.h"
 #include "model/mass.h"
 #include "model/model_links.h"
+#include "model/plane_curves.h"
+#include "kernel/chain.h"
 
-ModelViewLinks gModelViewLinks = {nullptr, nullptr};
+ModelViewLinks gModelViewLinks = {};
 
 namespace {
 
 void FreeCurveData(void* c) { CurveFree(static_cast<Curve3D*>(c)); }
 
 bool Supported(const Curve3D* c) { return c->type == kCurveLine || c->type == kCurveArc; }
+
+// The outline run the other way: an arc reversed, a chain rebuilt from its last vertex (each
+// segment keeps its bulge vector, which does not depend on the direction).
+Curve3D* Reversed(const Curve3D* c) {
+  if (c->type != kCurveChain) {
+    Curve3D* r = CurveCopy(c);
+    if (r && !CurveReverse(r)) {
+      CurveFree(r);
+      return nullptr;
+    }
+    return r;
+  }
+  auto* chain = static_cast<const PolylineChain*>(c->record);
+  const int n = chain->count;
+  if (chain->pieces && ListCount(chain->pieces) > 0) return nullptr;
+  Curve3D* r = ChainCurveNew(n, n);
+  if (!r) return nullptr;
+  auto* out = static_cast<PolylineChain*>(r->record);
+  for (int i = 0; i < n; ++i) {
+    out->vertices[i].point = chain->vertices[n - 1 - i].point;
+    out->vertices[i].bulge = i + 1 < n ? chain->vertices[n - 2 - i].bulge : Vec3{0, 0, 0};
+  }
+  CurveUpdateBox(r);
+  return r;
+}
+
+// The outline must run counterclockwise about the normal of the face the punch meets first: its
+// walls' normals and the sense of every cut follow from that.
+bool Counterclockwise(const Curve3D* c, const Vec3* n, double d) {
+  Vec3 nn = *n, origin, u, v, w;
+  PlaneFrame(&nn, d, &origin, &u, &v);
+  Curve2D* flat = CurveTo2D(c, &origin, &u, &v);
+  if (!flat) return true;
+  const double a = SignedArea2D(flat);
+  Curve2DFree(flat);
+  return (a >= 0) == (VecDot(VecCross(&u, &v, &w), n) >= 0);
+}
 
 // The outline's segments (a chain's pieces, else the curve itself), as copies.
 List* Segments(const Curve3D* outline) {
@@ -181,6 +220,13 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
     result = kNoWorkText;
   } else {
     SheetFaceSlot* s0 = &pair->slot[0];
+    if (!Counterclockwise(copy, &s0->normal, s0->offset)) {
+      Curve3D* r = Reversed(copy);
+      if (r) {
+        CurveFree(copy);
+        copy = r;
+      }
+    }
     Vec3 t;
     VecScale(&dir, std::fabs(s0->offset + pair->slot[1].offset), &t);
     if (!AddOutlineWallFaces(copy, &t, op, s0->face->xform)) result = kMemoryText;

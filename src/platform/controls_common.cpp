@@ -70,8 +70,9 @@ std::deque<RoutedKey>& Routed() {
 
 bool RouteKey(HWND hwnd, QWidget* receiver, QKeyEvent* event, UINT message, WPARAM vk, LPARAM lParam,
               DWORD character) {
-  // Keys inside a control's own popup (a dropped list) stay with Qt.
-  if (receiver->window() != hwnd->widget->window()) return false;
+  // Only controls take their keys from the queue (a common dialog's widgets run Qt's own loop), and
+  // keys inside a control's own popup (a dropped list) stay with Qt.
+  if (!hwnd->widget->property("vlRouteKeys").toBool() || receiver->window() != hwnd->widget->window()) return false;
   auto& keys = Routed();
   keys.erase(std::remove_if(keys.begin(), keys.end(), [](const RoutedKey& k) { return !LiveWindow(k.hwnd); }),
              keys.end());
@@ -180,7 +181,11 @@ void ApplyControlColours(HWND control, UINT message) {
   QPalette pal = w->palette();
   QColor bg = Qc(back);
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, bg);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, Qc(text));
+  // The text colour holds for the enabled states; a disabled control keeps its greyed text.
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    pal.setColor(QPalette::Active, role, Qc(text));
+    pal.setColor(QPalette::Inactive, role, Qc(text));
+  }
   w->setPalette(pal);
   // Statics and buttons painted "transparent" show the parent's surface behind their text.
   bool fill = filled && (window || !transparent);
@@ -208,6 +213,7 @@ QFont ControlFont(HWND hwnd) {
 void SetUpControlWidget(HWND hwnd, QWidget* widget, UINT ctlColorMessage) {
   widget->setFont(DialogQtFont());
   widget->setProperty("vlCtlColor", ctlColorMessage);
+  widget->setProperty("vlRouteKeys", true);
   widget->installEventFilter(Filter());
   widget->setMouseTracking(true);
   (void)hwnd;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_hooks.h"
 #include "platform/types.h"
 
 // A modal dialog waiting for the user: after WM_INITDIALOG and the show (round 0), and again each
@@ -50,3 +51,33 @@ BOOL TestCloseWindow(HWND hwnd);                            // the title bar's c
 BOOL TestChooseMenuItem(HWND hwnd, UINT id);
 // Destroys every menu and accelerator table and clears the popup hook.
 void ResetMenusForTest();
+
+// The open-file dialog waiting for the user: TRUE with *path (the name typed or chosen, relative to
+// the dialog's directory or absolute) for Open, FALSE for Cancel. The layer then completes the name
+// as for a real choice (default extension, the file must exist, the caller's buffer sizes).
+struct FileDialogCall {
+  HWND dialog;                 // the dialog as the program's hook saw it
+  const char* initialDir;      // as the dialog opens in it
+  std::vector<std::string> patterns;  // the chosen filter's patterns as the dialog matches them
+  const char* defaultExtension;
+};
+using FileDialogHook = BOOL (*)(const FileDialogCall& call, std::string* path, void* context);
+void SetFileDialogHook(FileDialogHook hook, void* context);
+
+// The print or print set-up dialog waiting for the user: TRUE for OK with the printer chosen
+// (a PDF file stands for it when outputFile is set) and, for printing, the pages; FALSE for Cancel.
+struct PrintDialogAnswer {
+  std::string outputFile;
+  bool pageRange = false;
+  int fromPage = 1;
+  int toPage = 1;
+  int copies = 1;
+  bool landscape = false;
+};
+using PrintDialogHook = BOOL (*)(HWND owner, bool setup, PrintDialogAnswer* answer, void* context);
+void SetPrintDialogHook(PrintDialogHook hook, void* context);
+
+// The page a printer DC draws into now (between StartPage and EndPage).
+BOOL TestReadPrinterPage(HDC printer, TestPixels* out);
+// Ends every print job and clears the file and print dialog hooks.
+void ResetPrintForTest();

@@ -217,3 +217,21 @@ TEST_F(Mass, ABendStripHasTheCentroidOfItsAnnularSector) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mass, AMovedFaceCarriesItsCentroidWithIt) {
+  MakeBlank();
+  ModelFace* top = FaceWithId(1);
+  // The whole sheet stood up about the y axis through the origin: x goes to -z.
+  top->xform = XformNew();
+  const Vec3 origin = {0, 0, 0}, y = {0, 1, 0};
+  XformRotation(&origin, &y, 0, 1, top->xform);
+  UpdateMassProperties();
+  EXPECT_NEAR(GetPartVolume(), 0.48, 1e-12);
+  EXPECT_NEAR(GetCentroidX(), 0.03, 1e-12);
+  EXPECT_NEAR(GetCentroidY(), 1, 1e-12);
+  EXPECT_NEAR(GetCentroidZ(), -2, 1e-12);
+}
+
+}  // namespace

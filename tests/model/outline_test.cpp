@@ -132,3 +132,35 @@ TEST_F(Outline, TurningAToolWrapsItsRotationAndTurnsItsOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Outline, TheOffsetRuleShapesTheExtent) {
+  struct Case {
+    const char* what;
+    std::uint32_t rule, datum;
+    Vec3 direction;
+    double minX, maxX;  // of the outline
+    Vec3 rewritten;     // the caller's direction afterwards
+  };
+  const Case cases[] = {
+      {"rule 0 keeps the extent", 0, 0, {2, 0, 0}, -0.5, 2.5, {2, 0, 0}},
+      {"rule 3 clips an extent against the datum", 3, 1, {2, 0, 0}, -0.75, 0.25, {-0.5, 0, 0}},
+      {"rule 3 keeps one along the datum", 3, 1, {-2, 0, 0}, -2.25, 0.25, {-2, 0, 0}},
+      {"rule 6 drops an extent against the datum", 6, 1, {2, 0, 0}, -0.75, 0.25, {2, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    ToolRecord t = MakeTool(20303, 1, {10000, 5000}, MachinePunch, c.rule);
+    t.size.datumA[0] = 2500;  // offset (-0.25, 0)
+    t.size.datumInUse = c.datum;
+    Vec3 d = c.direction;
+    Curve3D* o = BuildToolOutline(&t, &d, nullptr, nullptr);
+    ASSERT_NE(o, nullptr) << c.what;
+    EXPECT_NEAR(o->box.min.x, c.minX, 1e-12) << c.what;
+    EXPECT_NEAR(o->box.max.x, c.maxX, 1e-12) << c.what;
+    EXPECT_TRUE(Near(d, c.rewritten)) << c.what;
+    CurveFree(o);
+  }
+}
+
+}  // namespace

@@ -233,3 +233,164 @@ TEST_F(Punch, AFaceWithManyHolesIsCutFromTheEdgesNearTheTool) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Punch, NibbledRectanglesJoinIntoOneSlot) {
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  for (double x : {1.0, 1.8, 2.6}) {
+    ASSERT_EQ(Cut(&rect, x, 1), 0) << x;
+    EXPECT_TRUE(ModelConsistent()) << x;
+  }
+  // The slot runs from x 0.5 to 3.1, 0.5 wide.
+  EXPECT_NEAR(GetPartVolume(), (8 - 2.6 * 0.5) * 0.06, 1e-12);
+  EXPECT_NEAR(GetCentroidX(), (8 * 2 - 1.3 * 1.8) / (8 - 1.3), 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+double Lens(double r1, double r2, double d) {
+  return r1 * r1 * std::acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1)) +
+         r2 * r2 * std::acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2)) -
+         0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
+}
+
+TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
+  struct Step {
+    ToolRecord tool;
+    double x, y;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    double removed;
+    int activeFaces;  // < 0: not checked
+  };
+  const ToolRecord r03 = MakeTool(20300, 0, {3000}), r04 = MakeTool(20300, 0, {4000}), r05 = MakeTool(20300, 0, {5000});
+  const ToolRecord sq = MakeTool(20301, 1, {10000, 10000}), slot = MakeTool(20303, 1, {5000, 30000});
+  const std::vector<Case> cases = {
+      {"a square on the corner", {{sq, 0, 0}}, 0.25, 8},
+      {"a notch swallowing a hole", {{r03, 0.2, 1}, {round1, 0, 1}}, kPi / 8, -1},
+      {"a notch reaching into a hole", {{r04, 0.6, 1}, {round1, 0, 1}}, kPi / 8 + kPi * 0.04 - Lens(0.5, 0.2, 0.6), -1},
+      {"a hole in the scrap of a severing slot", {{r05, 0.5, 1}, {slot, 1.25, 1}}, 8 - 5, 6},
+  };
+  for (const Case& c : cases) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    for (const Step& s : c.steps) {
+      ToolRecord t = s.tool;
+      ASSERT_EQ(Cut(&t, s.x, s.y), 0) << c.what;
+      EXPECT_TRUE(ModelConsistent()) << c.what;
+    }
+    EXPECT_NEAR(GetPartVolume(), (8 - c.removed) * 0.06, 1e-9) << c.what;
+    if (c.activeFaces >= 0) EXPECT_EQ(CountActiveFaces(), c.activeFaces) << c.what;
+  }
+}
+
+TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
+  ToolRecord up = round1;
+  up.direction = {0, 0, 1};
+  OperationRecord* op = nullptr;
+  const Vec3 at = {2, 1, 0};
+  op = AddOperation(&up, at);
+  Curve3D* outline = BuildToolOutline(&up, nullptr, &at, nullptr);
+  SheetFacePair pair = {};
+  int changed = 0;
+  ASSERT_EQ(PunchThrough(outline, op, &up.direction, &pair, &changed, nullptr), 0);
+  CurveFree(outline);
+  UpdateMassProperties();
+  EXPECT_EQ(pair.slot[0].face, FaceWithId(2)) << "the bottom faces the punch";
+  EXPECT_EQ(pair.slot[1].face, FaceWithId(1));
+  EXPECT_TRUE(ModelConsistent());
+  ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
+  // A rectangle (a chain of four lines) from below, drawn the other way round about the bottom.
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  rect.direction = {0, 0, 1};
+  const Vec3 at2 = {3.2, 1, 0};
+  op = AddOperation(&rect, at2);
+  outline = BuildToolOutline(&rect, nullptr, &at2, nullptr);
+  SheetFacePair pair2 = {};
+  ASSERT_EQ(PunchThrough(outline, op, &rect.direction, &pair2, &changed, nullptr), 0);
+  CurveFree(outline);
+  UpdateMassProperties();
+  EXPECT_TRUE(ModelConsistent());
+  EXPECT_NEAR(GetPartVolume(), (8 - kPi / 4 - 0.5) * 0.06, 1e-12);
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+    auto* f = static_cast<ModelFace*>(n->data);
+    if (f->faceId != op->operationId) continue;
+    // Every wall's outward normal points into the hole, towards the rectangle's middle.
+    Vec3 towards = {3.2 - (f->box->min.x + f->box->max.x) / 2, 1 - (f->box->min.y + f->box->max.y) / 2, 0};
+    EXPECT_GT(VecDot(&f->normal, &towards), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
+  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  int failures = 0;
+  for (long k = 0; k < 4000; ++k) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    ASSERT_EQ(Cut(&round1, 2, 1), 0);
+    const Vec3 at = {0, 1, 0.06};
+    OperationRecord* op = AddOperation(&rect, at);
+    Curve3D* outline = BuildToolOutline(&rect, nullptr, &at, nullptr);
+    ASSERT_NE(outline, nullptr);
+    SheetFacePair pair = {};
+    int changed = 0;
+    AllocFailAfter(k, -1);
+    const int r = PunchThrough(outline, op, &rect.direction, &pair, &changed, nullptr);
+    const bool failed = gOutOfMemory != 0;
+    AllocFailAfter(-1, 0);
+    CurveFree(outline);
+    if (!failed) {
+      EXPECT_EQ(r, 0);
+      EXPECT_TRUE(ModelConsistent());
+      break;
+    }
+    ++failures;  // whatever the result, the model frees to nothing (checked at the end of the test)
+  }
+  EXPECT_GT(failures, 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Punch, TheRadiusWallMeetsBothSidesSmoothly) {
+  ToolRecord radius = MakeTool(20308, 6, {2500, 5000});
+  ASSERT_EQ(Cut(&radius, 0, 2), 0);
+  int smooth = 0;
+  for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    if (!e->curve || e->curve->type != kCurveLine) continue;
+    const bool side = e->faceA->faceId == 3 || e->faceB->faceId == 3 || e->faceA->faceId == 6 || e->faceB->faceId == 6;
+    const bool wall = e->faceA->kind == kSurfaceCylinder || e->faceB->kind == kSurfaceCylinder;
+    if (side && wall) {
+      EXPECT_EQ(e->tangent, 1u);
+      ++smooth;
+    }
+  }
+  EXPECT_EQ(smooth, 2) << "one joint along the thickness at each end of the rounding";
+}
+
+TEST_F(Punch, TakingFacesOutGivesEveryMassFaceItsShare) {
+  ASSERT_EQ(Cut(&round1, 2, 1), 0);
+  // The bottom carries mass too now: the walls touch two mass faces.
+  ComputeFaceMass(FaceWithId(2), 0);
+  ASSERT_NE(FaceWithId(2)->mass, nullptr);
+  EXPECT_NEAR(FaceWithId(2)->mass->volume, (8 - kPi / 4) * 0.06, 1e-12);
+  const Vec3 down = {0, 0, -1};
+  RemoveOperationFaces(20000, &down);
+  EXPECT_NEAR(FaceWithId(1)->mass->volume, 0.48, 1e-12);
+  EXPECT_NEAR(FaceWithId(2)->mass->volume, 0.48, 1e-12);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // data and search, edits (CR LF, selection, limit, modify flag, notifications), owner-drawn buttons,
 // scroll bars with positions above 32767 and window scroll bars, and the control colour request.
 #include <QApplication>
+#include <QAbstractScrollArea>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -72,6 +74,35 @@ TEST_F(ControlsTest, SortedListsHoldThePlatformsOrderWithTheirItemData) {
     EXPECT_EQ(SendMessage(list, k.findExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("stee")), -1);
     DestroyWindow(list);
   }
+}
+
+// The first dark column at or after x in the rows of the first item.
+int DarkFrom(const QImage& img, int x, int rows) {
+  for (; x < img.width(); ++x) {
+    for (int y = 0; y < rows; ++y)
+      if (qGray(img.pixel(x, y)) < 96) return x;
+  }
+  return -1;
+}
+
+TEST_F(ControlsTest, TabStopsInDialogUnitsPlaceTheColumnsOfAList) {
+  HWND top = OwnerWindow(RecordingClass("TabOwner"));
+  HWND list = Make(top, kListBoxClass, LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, 60, "", 300, 100);
+  SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("I\tI\tI"));
+  int stops[] = {40, 80};  // dialog units: 60 and 120 pixels with the dialog font
+  ASSERT_TRUE(SendMessage(list, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)));
+  auto* widget = qobject_cast<QAbstractScrollArea*>(TestWindowWidget(list));
+  ASSERT_NE(widget, nullptr);
+  QCoreApplication::processEvents();  // the view lays its items out
+  QImage img = widget->viewport()->grab().toImage();
+  int rows = std::min(img.height(), 14);
+  int first = DarkFrom(img, 0, rows);
+  ASSERT_GE(first, 0);
+  int second = DarkFrom(img, first + 4, rows);
+  int third = DarkFrom(img, second + 4, rows);
+  // Each column starts at its stop, measured from where the first one starts.
+  EXPECT_NEAR(second - first, 60, 2);
+  EXPECT_NEAR(third - first, 120, 2);
 }
 
 TEST_F(ControlsTest, OnlyTheUsersSelectionNotifies) {

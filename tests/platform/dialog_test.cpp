@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/menu.h"
 #include "platform/resource.h"
 #include "platform/test_qt.h"
 #include "ui_fixture.h"
@@ -325,6 +326,19 @@ TEST_F(DialogTest, AModelessDialogByIdTakesItsKeysThroughIsDialogMessage) {
     DispatchMessage(&msg);
   }
   EXPECT_TRUE(handled);
+  EXPECT_FALSE(IsWindow(dlg));
+}
+
+TEST_F(DialogTest, AGreyedCloseKeepsTheUserFromClosingTheDialog) {
+  HWND dlg = CreateDialog(nullptr, MAKEINTRESOURCE(77), nullptr, SmallProc);
+  ASSERT_NE(dlg, nullptr);
+  EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  TestCloseWindow(dlg);
+  Pump();
+  EXPECT_TRUE(IsWindow(dlg));  // no Cancel was posted
+  EnableMenuItem(GetSystemMenu(dlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  TestCloseWindow(dlg);
+  Pump();
   EXPECT_FALSE(IsWindow(dlg));
 }
 

@@ -1,0 +1,105 @@
+// Fixture of the brake tests: the model fixture's blank with brake operations made as the rebuild
+// makes them (endpoints from the placement, attached to the nearest edges), outlines built directly.
+#pragma once
+#include "model/brake.h"
+#include "model/model_links.h"
+#include "model/punch.h"
+#include "model/tool_outline.h"
+#include "model_fixture.h"
+
+class BrakeTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    MakeBlank();
+    gModelViewLinks = {};
+    gUnfolded = 0;
+  }
+  void TearDown() override {
+    gModelViewLinks = {};
+    ModelTest::TearDown();
+  }
+
+  static int gUnfolded;
+  static int ReadUnfolded() { return gUnfolded; }
+  void SetUnfolded(int on) {
+    gUnfolded = on;
+    gModelViewLinks.unfolded = ReadUnfolded;
+  }
+
+  // A closed four-sided outline: its first side crosses the bend line, its second runs along it.
+  static Curve3D* Outline(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3) {
+    Curve3D* c = ChainCurveStart(&p0);
+    for (Vec3* p : {&p1, &p2, &p3}) c = ChainCurveAddPoint(c, p);
+    return ChainCurveClose(c);
+  }
+  // The brake tool outline of width `width` across a bend line from (x, y0) to (x, y1) at height z.
+  static Curve3D* LineOutline(double x, double y0, double y1, double z, double width = 0.1) {
+    return Outline({x - width / 2, y0, z}, {x + width / 2, y0, z}, {x + width / 2, y1, z}, {x - width / 2, y1, z});
+  }
+  // The same with the bend line along x, from (x0, y) to (x1, y); the flange lies at larger y.
+  static Curve3D* LineOutlineAlongX(double y, double x0, double x1, double z, double width = 0.1) {
+    return Outline({x0, y + width / 2, z}, {x0, y - width / 2, z}, {x1, y - width / 2, z}, {x1, y + width / 2, z});
+  }
+
+  OperationRecord* AddBrake(ToolRecord* tool, Vec3 start, Vec3 end, double degrees = 90, Vec3 direction = {0, 0, -1}) {
+    auto* p = static_cast<PlacementRecord*>(AllocMemory(sizeof(PlacementRecord)));
+    std::memset(p, 0, sizeof *p);
+    p->operationId = TakeOperationId();
+    p->startPos = start;
+    p->endPos = end;
+    VecScale(&direction, degrees / 90, &p->direction);
+    p->patternKind = 1;
+    p->patternWord = PackPatternWord(0, 1, 0, 1);
+    p->start.resolved = p->end.resolved = 7;
+    OperationRecord* op = CreateOperation(p, MachineBrake, tool, nullptr, kBrakeExtraSize);
+    op->flags |= OpResolved;
+    UpdateOperationEndpoints(op, nullptr);
+    AttachOperationEndpoints(op, nullptr, 0);
+    return op;
+  }
+  int Bend(ToolRecord* tool, OperationRecord* op, Curve3D* outline, double degrees = 90, std::uint32_t k = 4000,
+           List* ids = nullptr, SheetFacePair* pairOut = nullptr) {
+    SheetFacePair pair = {};
+    const int r = PerformBrakeOperation(tool, outline, op, degrees * kPi / 180, k, pairOut ? pairOut : &pair, ids);
+    CurveFree(outline);
+    UpdateMassProperties();
+    return r;
+  }
+  // The plain 90-degree bend of the box checks: along y through x = 2, bending the x < 2 side up.
+  int BendAtTwo(double degrees = 90, Vec3 direction = {0, 0, -1}, std::uint32_t k = 4000) {
+    const double z = direction.z < 0 ? 0.06 : 0;
+    OperationRecord* op = AddBrake(&brake, {2, -0.5, z}, {2, 2.5, z}, degrees, direction);
+    return Bend(&brake, op, LineOutline(2, -0.5, 2.5, z), degrees, k);
+  }
+  // The model fixture's invariants; a bend piece's record is its annular sector's and cannot be
+  // measured again from its edges, which lie on the cylinder: its volume is checked as the total's part.
+  static ::testing::AssertionResult Consistent() {
+    std::vector<std::pair<ModelFace*, FaceMassProps*>> bent;
+    for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+      auto* f = static_cast<ModelFace*>(n->data);
+      if (f->mass && f->kind == kSurfaceCylinder) {
+        bent.push_back({f, f->mass});
+        f->mass = nullptr;
+      }
+    }
+    ::testing::AssertionResult r = ModelConsistent();
+    for (auto& b : bent) b.first->mass = b.second;
+    return r;
+  }
+  void ExpectMass(double volume, Vec3 centroid, double tol = 1e-7) {
+    EXPECT_NEAR(GetPartVolume(), volume, tol);
+    EXPECT_NEAR(GetCentroidX(), centroid.x, tol);
+    EXPECT_NEAR(GetCentroidY(), centroid.y, tol);
+    EXPECT_NEAR(GetCentroidZ(), centroid.z, tol);
+  }
+  void ExpectModelBox(Vec3 min, Vec3 max, double tol = 1e-7) {
+    ASSERT_NE(gModel.box, nullptr);
+    EXPECT_TRUE(Near(gModel.box->min, min, tol));
+    EXPECT_TRUE(Near(gModel.box->max, max, tol));
+  }
+
+  ToolRecord brake = MakeTool(20400, 1, {1000, 10000}, MachineBrake);
+};
+
+inline int BrakeTest::gUnfolded = 0;
