@@ -217,6 +217,8 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
     return kBrakeMemoryText;
   }
   AttachOperationEndpoints(op, nullptr, 0);
+  // The split tells its own new edges by their mark: an earlier bend of this operation's must not count.
+  ClearEdgeMarks();
   for (ListNode* n = ListHead(gModel.edges); n; n = n->next) static_cast<ModelEdge*>(n->data)->moved = 0;
 
   // Step 6: the split, then each face falls into its loops and the mass follows the pieces.

@@ -11,6 +11,7 @@
 #include "model/face_boundary.h"
 #include "model/loop_internal.h"
 #include "model/part_model.h"
+#include "model/plane_curves.h"
 
 LoopTraceState gLoopTrace = {};
 
@@ -115,6 +116,35 @@ void LoopDerivatives(const ModelEdge* e, bool atStart, Vec3* p, Vec3* d1, Vec3* 
   *d1 = v[1];
   *d2 = v[2];
   if (!forward) VecNegate(d1, d1);
+}
+
+// The turning of a closed loop about a plane face's normal: positive counterclockwise, as holes run;
+// an outer boundary (of the face or of an island of material amid its holes) runs clockwise.
+double LoopTurning(const ModelFace* face, const List* loop) {
+  Vec3 n = face->normal, origin, u, v, w;
+  if (!PlaneFrame(&n, face->offset, &origin, &u, &v)) return 0;
+  double area = 0;
+  for (ListNode* k = ListHead(loop); k; k = k->next) {
+    auto* e = static_cast<const ModelEdge*>(k->data);
+    if (!e->curve) continue;
+    Curve3D* c = CurveCopy(e->curve);
+    if (!c) continue;
+    const bool reversed = (face == e->faceB) == (e->flags == 1);
+    if (!reversed || CurveReverse(c)) {
+      if (Curve2D* flat = CurveTo2D(c, &origin, &u, &v)) {
+        ForEachPlanePiece(flat, [&](const PlanePiece& p) {
+          area += (p.a.x * p.b.y - p.b.x * p.a.y) / 2;
+          if (p.arc) {
+            const double phi = std::fabs(p.sweep), seg = p.radius * p.radius / 2 * (phi - std::sin(phi));
+            area += p.sweep > 0 ? seg : -seg;
+          }
+        });
+        Curve2DFree(flat);
+      }
+    }
+    CurveFree(c);
+  }
+  return VecDot(VecCross(&u, &v, &w), &face->normal) >= 0 ? area : -area;
 }
 
 }  // namespace
@@ -358,7 +388,10 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
     while (ListCount(face->inner) > 0) {
       int closed = 0;
       List* rest = TraceFaceLoop(face, face->inner, 0, &closed);
-      if (closed) {
+      if (closed && face->kind == kSurfacePlane && LoopTurning(face, face->inner) < 0) {
+        // Material ringed by holes: its boundary is an outer loop, and the island a piece.
+        while (ListHead(face->inner)) MoveEdgeToOuterLoop(static_cast<ModelEdge*>(ListFirstData(face->inner)));
+      } else if (closed) {
         ListConcat(kept, face->inner);
       } else {
         KillEdgeList(face->inner);

@@ -394,3 +394,21 @@ TEST_F(Punch, TakingFacesOutGivesEveryMassFaceItsShare) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Punch, AnIslandRingedByHolesFallsOut) {
+  ToolRecord across = MakeTool(20303, 1, {10000, 2000}), along = MakeTool(20303, 1, {2000, 10000});
+  ASSERT_EQ(Cut(&across, 2, 1.4), 0);
+  ASSERT_EQ(Cut(&across, 2, 0.6), 0);
+  ASSERT_EQ(Cut(&along, 1.6, 1), 0);
+  EXPECT_NEAR(GetPartVolume(), (8 - 0.2 - 0.2 - 0.12) * 0.06, 1e-12);
+  ASSERT_EQ(Cut(&along, 2.4, 1), 0) << "closes the ring";
+  EXPECT_TRUE(ModelConsistent());
+  // The frame's whole square left the sheet, the island in it too.
+  EXPECT_NEAR(GetPartVolume(), (8 - 1) * 0.06, 1e-12);
+  EXPECT_EQ(CountFacesWithId(1), 1);
+  EXPECT_EQ(CountFacesWithId(2), 1);
+}
+
+}  // namespace

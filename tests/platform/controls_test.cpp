@@ -183,8 +183,6 @@ TEST_F(ControlsTest, SingleLineEditKeepsLimitModifyFlagAndNotifies) {
   // Focus in and out, in the platform's order: the kill-focus code sees the new focus already.
   HWND button = Make(top, kButtonClass, BS_PUSHBUTTON, 10, "Go");
   static HWND focusAtKill = nullptr;
-  static HWND editSeen = nullptr;
-  editSeen = edit;
   SetAnswer([](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
     if (m == WM_COMMAND && LOWORD(w) == 9 && HIWORD(w) == EN_KILLFOCUS) focusAtKill = GetFocus();
     return false;
