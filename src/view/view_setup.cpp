@@ -61,6 +61,7 @@ void RegisterViewLinks() {
   gDocumentLinks.drawOperationHighlight = DrawOperationHighlight;
   gModelViewLinks.viewNormal = GetViewNormal;
   gModelViewLinks.operationScreenRect = GetOperationScreenRect;
+  gModelViewLinks.unfolded = [] { return gView.subject.unfolded; };
   gRebuildLinks.setMarkersStale = [](int stale) { gView.rectsStale = stale; };
 }
 
