@@ -16,7 +16,41 @@ const BulgeProfile* ProfileOf(const Curve2D* c) { return static_cast<const Bulge
 const Nurbs2D* NurbsOf(const Curve2D* c) { return static_cast<const Nurbs2D*>(c->record); }
 CurveHit* HitOf(ListNode* n) { return static_cast<CurveHit*>(NodeData(n)); }
 bool IsNurbs(const Curve2D* c) { return c->type == kCurve2DArcNurbs || c->type == kCurve2DNurbs; }
-bool Known(const Curve2D* c) { return c && c->record && c->type >= kCurve2DLine && c->type <= kCurve2DNurbs; }
+bool Finite(const double* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+// A curve of a type this entry knows, whose coordinates, weights, knots and limits are all finite:
+// a NaN anywhere would defeat every box and hull test below.
+bool Known(const Curve2D* c) {
+  if (!c || !c->record || c->type < kCurve2DLine || c->type > kCurve2DNurbs) return false;
+  if (!std::isfinite(c->start.t) || !std::isfinite(c->end.t)) return false;
+  switch (c->type) {
+    case kCurve2DLine: {
+      const Line2D* l = LineOf(c);
+      const double v[4] = {l->start.x, l->start.y, l->end.x, l->end.y};
+      return Finite(v, 4);
+    }
+    case kCurve2DArc: {
+      const BulgeArc2D* a = ArcOf(c);
+      const double v[5] = {a->start.x, a->start.y, a->bulge, a->end.x, a->end.y};
+      return Finite(v, 5);
+    }
+    case kCurve2DProfile: {
+      bool ok = true;
+      ProfileForEachPiece(ProfileOf(c), [&](const ProfilePiece* p, int) {
+        for (int i = 0; ok && i < p->count; ++i) ok = Finite(&p->vertices[i].x, 3);
+        return ok;
+      });
+      return ok;
+    }
+    default: {
+      const Nurbs2D* n = NurbsOf(c);
+      return n->count > 0 && n->order > 0 && Finite(n->ctrl, 3 * n->count) && Finite(n->knots, n->count + n->order);
+    }
+  }
+}
 
 // An arc whose limits run up to the end of its full circle but not from its start reads its seam
 // point as 2, so that a hit there passes the limit filter.

@@ -100,7 +100,7 @@ int SpanOnAxis(const double* span, int order, double lo, double hi, int index, c
 
 int AxisRec(const double* span, int order, double d, double lo, double hi, int index, double x0, double x1, List* hits,
             int depth) {
-  if (depth > kMaxDepth) return 0;
+  if (depth > kMaxDepth || !SpanWorkStep()) return 0;
   double ymin = 0, ymax = 0, u = 0.5;
   int m = AxisMonotonicity(span, order, &ymin, &ymax, &u);
   double band = std::fabs(d) + gTolDist;
@@ -269,6 +269,7 @@ int AxisContactNewton(const double* span, int order, double* u) {
 int IntersectNurbsLine2D(const Nurbs2D* c, const CurvePosition* start, const CurvePosition* end, const Line2D* line,
                          double l0, double l1, List* hits) {
   if (!c || c->count < c->order || c->order < 2) return 0;
+  SpanWorkBegin();
   Vec2 D = {line->end.x - line->start.x, line->end.y - line->start.y};
   double L = Vec2Length(&D);
   if (!(L > gTolDist)) return 0;
@@ -303,6 +304,7 @@ int IntersectNurbsLine2D(const Nurbs2D* c, const CurvePosition* start, const Cur
 int IntersectNurbsArc2D(const Nurbs2D* c, const CurvePosition* start, const CurvePosition* end,
                         const BulgeArc2D* arc, List* hits) {
   if (!c || c->count < c->order || c->order < 2 || arc->pointFlag) return 0;
+  SpanWorkBegin();
   Vec2 centre;
   if (!Arc2DCentre(arc, &centre)) {  // a straight arc is its chord, with the same parameter
     Line2D chord = {arc->start, arc->end};

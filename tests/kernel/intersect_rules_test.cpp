@@ -4,6 +4,7 @@
 
 #include "intersect_fixture.h"
 #include "kernel/solvers2d.h"
+#include "kernel/spans2d.h"
 
 using namespace ix;
 
@@ -163,7 +164,11 @@ TEST_F(HitRules, OutOfMemoryNeverReadsAsCoincidence) {
   } pairs[] = {{Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Profile({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}})},
                {Circle(0, 0, 1), Circle(0, 0, 1)},
                {Line(0, 0, 2, 0), Line(1, 0, 3, 0)},
-               {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Circle(0.5, 0.5, 0.6)}};
+               {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Circle(0.5, 0.5, 0.6)},
+               {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Nurbs({{0, 1, 1}, {3, 0, 1}}, 2)},
+               {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Line(0, 0.3, 3, 0.3)},
+               {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Circle(1.5, 0.3, 1)},
+               {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Nurbs({{-1, 0.5, 1}, {0.5, 0.2, 2}, {2, 0.5, 1}}, 3)}};
   for (const Pair& p : pairs) {
     int full = static_cast<int>(Intersect(p.a, p.b).size());
     ASSERT_GT(full, 0);
@@ -206,6 +211,15 @@ TEST_F(HitRules, BadInputEndsWithAResult) {
       {Circle(0.5, 0, 0), Profile({{0, 0}, {1, 0}, {1, 1}})},
       {Arc({0, 0}, 1e-9, {1, 0}), Line(0, 0, 2, 0)},
       {Arc({0, 0}, 0, {1, 0}), Circle(0.5, 0, 0.5)},
+      {Nurbs({{0, 0, 1}, {nan, 1, 1}, {1, 0, 1}}, 3), Line(0, 0.2, 1, 0.2)},
+      {Nurbs({{0, 0, 1}, {0.5, 1, 0}, {1, 0, 1}}, 3), Line(0, 0.2, 1, 0.2)},
+      {Nurbs({{0.5, 0.5, 1}, {0.5, 0.5, 1}, {0.5, 0.5, 1}}, 3), Nurbs({{0.5, 0.5, 1}, {0.5, 0.5, 1}}, 2)},
+      {Nurbs({{0, 0, 1}, {1, 1, 1}, {2, 0, 1}}, 3), Nurbs({{0, 0, 1}, {1, 1, 1}, {2, 0, 1}}, 3)},
+      {Nurbs({{0, 0, 1}, {1, 1, 1}, {2, 0, 1}}, 3), Nurbs({{0, 1e-9, 1}, {1, 1 + 1e-9, 1}, {2, 1e-9, 1}}, 3)},
+      {Nurbs({{0, 0, 1}, {1, 1, 1}, {2, 0, 1}, {3, 1, 1}}, 3, {0, 0, 0, 0.5, 0.5, 0.5, 1}), Line(0, 0.3, 3, 0.3)},
+      {Nurbs({{0, 0, 1}, {1, 1, 1}, {2, 0, 1}, {3, 1, 1}}, 3), Circle(0, 0, 0)},
+      {Nurbs({{-1, 0, 1}, {0, 0, 1}, {1, 0, 1}}, 3), Nurbs({{1, 0, 1}, {0, 0, 1}, {-1, 0, 1}}, 3)},
+      {Nurbs({{0, 0, 1}, {1, 0, 1}}, 2), Nurbs({{1, 0, 1}, {2, 0, 1}}, 2)},
   };
   for (size_t i = 0; i < pairs.size(); ++i) {
     for (int order = 0; order < 3; ++order) {
@@ -220,4 +234,24 @@ TEST_F(HitRules, BadInputEndsWithAResult) {
     Curve2DFree(pairs[i].first);
     Curve2DFree(pairs[i].second);
   }
+}
+
+// The span solvers called directly, past the entry's finiteness check: every recursion runs on a
+// budget, so even a NaN that defeats all pruning ends at once.
+TEST_F(HitRules, SpanSolversOnNaNEndWithinTheirBudget) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Curve2D* c = Nurbs({{0, 0, 1}, {0.3, 1, 1}, {0.6, -1, 1}, {1, 0, 1}}, 4);
+  Nurbs2D* n = static_cast<Nurbs2D*>(c->record);
+  n->ctrl[3] = nan;
+  Line2D line = {{0, 0}, {1, 0}};
+  BulgeArc2D circle = {{1, 0}, 1, {-1, 0}, 0};
+  EXPECT_GE(IntersectNurbsLine2D(n, nullptr, nullptr, &line, 0, 1, hits), 0);
+  EXPECT_GE(IntersectNurbsArc2D(n, nullptr, nullptr, &circle, hits), 0);
+  EXPECT_GE(IntersectNurbsNurbs2D(n, nullptr, nullptr, n, nullptr, nullptr, hits), 0);
+  EXPECT_GE(SelfIntersectNurbs2D(n, nullptr, nullptr, hits), 0);
+  EXPECT_LT(gSpanWork.left, kSpanWorkBudget);
+  const double pairs[] = {1, 1, nan, 1, 1, 1};
+  double t, v;
+  EXPECT_EQ(ScalarExtremum(pairs, 3, 0, &t, &v), 0);
+  Curve2DFree(c);
 }
