@@ -2,6 +2,7 @@
 // the operations and the stock, and selecting the operations inside a rubber band.
 #include "document/document_links.h"
 #include "document/operation_marks.h"
+#include "document/rebuild.h"
 #include "document/selection.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
@@ -45,7 +46,9 @@ int HighlightOperation(HDC dc, ListNode* node, int eraseOnly, int keepScreen, in
       DrawOperationMarkers(dc, node, kAllReferenceSlots, 0, 0, 0);
       const OperationRecord* op = OperationOf(node);
       const int mode = gDocumentLinks.promptMode ? gDocumentLinks.promptMode() : 0;
-      if (!keepScreen && mode != kPromptPositionOperation && op->tool && gDocumentLinks.chooseToolOnToolBar)
+      // The tool bar's choice is the rebuild's working tool: while a rebuild runs it stays as it is.
+      if (!keepScreen && mode != kPromptPositionOperation && op->tool && gDocumentLinks.chooseToolOnToolBar &&
+          !IsRebuilding())
         gDocumentLinks.chooseToolOnToolBar(op->tool);
     }
     if (gDocumentLinks.drawOperationHighlight) gDocumentLinks.drawOperationHighlight(dc, node);

@@ -24,3 +24,7 @@ void PickColorSwatch(ColorsDialogState* state, int paletteIndex);
 void RestoreDefaultColors(ColorsDialogState* state);
 // OK: each slot takes its swatch's colour; 1 when one changed, else 2; all fourteen written.
 int OkColorsDialog(const ColorsDialogState& state);
+
+// Runs SET_COLORS: 1 when at least one slot changed, 2 otherwise (also after Cancel).
+int ColorsDialog(HWND owner);
+LRESULT ColorsMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

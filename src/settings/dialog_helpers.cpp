@@ -1,15 +1,32 @@
-// What every dialog shares: the control-colour answer (transparent text on the button face) and
-// the rejection of a bad field.
+// What every dialog shares: the control-colour answer, the rejection of a bad field and the
+// kill-focus rule, the modal run over the frame, centring and help.
 #include "settings/dialog_helpers.h"
 
+#include <strings.h>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/help.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "settings/links.h"
 
 namespace {
 
 struct DialogHelpersState {
   HBRUSH faceBrush;  // made once: every control of every dialog asks for it
+  int rejecting;     // a rejection is moving the focus back to its field
 };
-DialogHelpersState gDialogHelpers = {nullptr};
+DialogHelpersState gDialogHelpers = {nullptr, 0};
+
+HWND FrameWindow() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
+
+bool IsButton(HWND hwnd) {
+  char cls[16] = "";
+  GetClassName(hwnd, cls, sizeof cls);
+  return strcasecmp(cls, kButtonClass) == 0;
+}
 
 }  // namespace
 
@@ -18,3 +35,61 @@ HBRUSH DialogCtlColor(HDC dc) {
   if (!gDialogHelpers.faceBrush) gDialogHelpers.faceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   return gDialogHelpers.faceBrush;
 }
+
+LRESULT DialogColorAnswer(UINT message, WPARAM wParam) {
+  if (message != WM_CTLCOLORDLG && message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) return 0;
+  return reinterpret_cast<LRESULT>(DialogCtlColor(reinterpret_cast<HDC>(wParam)));
+}
+
+int RejectDialogField(HWND dialog, int id) {
+  HWND field = GetDlgItem(dialog, id);
+  ++gDialogHelpers.rejecting;
+  HWND had = SetFocus(field);
+  --gDialogHelpers.rejecting;
+  if (had && had != field && IsButton(had)) SendMessage(had, BM_SETSTATE, FALSE, 0);
+  SendMessage(field, EM_SETSEL, 0, -1);
+  MessageBeep(MB_ICONEXCLAMATION);
+  return 1;
+}
+
+int FieldCheckWanted(HWND dialog, const int* exempt, int count) {
+  if (gDialogHelpers.rejecting) return 0;
+  HWND to = GetFocus();
+  if (!to) return 0;
+  if (IsChild(dialog, to)) {
+    int id = GetDlgCtrlID(to);
+    for (int i = 0; i < count; ++i) {
+      if (exempt[i] == id) return 0;
+    }
+  }
+  return 1;
+}
+
+LRESULT RunModalDialog(HWND owner, const char* name, DLGPROC proc, LPARAM param) {
+  return DialogBoxParam(nullptr, name, owner ? owner : FrameWindow(), proc, param);
+}
+
+void CenterDialogOverFrame(HWND dialog) {
+  HWND over = FrameWindow();
+  if (!over) over = GetParent(dialog);
+  RECT d, p;
+  if (!GetWindowRect(dialog, &d)) return;
+  if (!over || !GetWindowRect(over, &p)) p = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  int x = p.left + ((p.right - p.left) - (d.right - d.left)) / 2;
+  int y = p.top + ((p.bottom - p.top) - (d.bottom - d.top)) / 2;
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ShowDialogHelp(HWND dialog, unsigned context) { WinHelp(dialog, nullptr, HELP_CONTEXT, context); }
+
+void ReadDialogText(HWND dialog, int id, char* out, int size) {
+  if (size <= 0) return;
+  out[0] = '\0';
+  GetDlgItemText(dialog, id, out, size);
+}
+
+int ReadDialogCheck(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
+
+void ShowDialogItem(HWND dialog, int id, int show) { ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE); }
+
+void ResetDialogHelpersForTest() { gDialogHelpers.rejecting = 0; }

@@ -1,8 +1,36 @@
-// What every dialog shares: the control-colour answer (transparent text on the button face) and
-// the rejection of a bad field.
+// What every dialog shares: the control-colour answer (transparent text on the button face), the
+// rejection of a bad field and the kill-focus rule, running a modal dialog over the frame, centring, help.
 #pragma once
 #include "platform/types.h"
 
 // Sets the text background to transparent and returns the button-face brush, made on the first
 // call and kept for the rest of the run.
 HBRUSH DialogCtlColor(HDC dc);
+// A dialog procedure's answer to a control-colour message: the button-face brush for the dialog,
+// its statics and its buttons; 0 (the layer's own colours) for anything else, edits and lists included.
+LRESULT DialogColorAnswer(UINT message, WPARAM wParam);
+
+// A bad field: it gets the focus back, the button whose press led to the check is let go (so its
+// click is not delivered), its whole text is selected and the exclamation beep sounds. Returns 1.
+int RejectDialogField(HWND dialog, int id);
+// Whether the field that just lost the focus is to be checked: not when the focus went nowhere or
+// to one of the `count` exempt controls of the dialog (OK, Cancel, Help, Save Settings...), and not
+// while a rejection is moving the focus back (two bad fields would else take it from each other).
+int FieldCheckWanted(HWND dialog, const int* exempt, int count);
+
+// Runs the program's dialog template `name` modally with `proc`, owned by `owner` or, without one,
+// by the frame; the result exactly as the dialog ended (-1 when it could not be made). This and
+// the centring stand where the frame's own dialog runner will.
+LRESULT RunModalDialog(HWND owner, const char* name, DLGPROC proc, LPARAM param);
+// Centres the dialog over the frame window (without one: over its owner, else the screen).
+void CenterDialogOverFrame(HWND dialog);
+// The dialog's Help button: its own help context.
+void ShowDialogHelp(HWND dialog, unsigned context);
+
+// Small accessors for the procedures: an edit's text into a fixed buffer, a box's 0/1.
+void ReadDialogText(HWND dialog, int id, char* out, int size);
+int ReadDialogCheck(HWND dialog, int id);
+// Shows or hides a control.
+void ShowDialogItem(HWND dialog, int id, int show);
+
+void ResetDialogHelpersForTest();

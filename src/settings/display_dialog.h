@@ -1,6 +1,7 @@
 // The DISPLAY and PAN_ZOOM dialogs' rules, apart from their controls: the texts they show, the
 // speed bar, the field checks, storing the fields, and the results they end with.
 #pragma once
+#include "platform/types.h"
 
 // DISPLAY control ids.
 constexpr int kDispShowGrid = 1044;
@@ -89,3 +90,10 @@ void BeginPanZoomDialog(PanZoomFields* fields);
 // OK: every field that reads within its bounds is taken, any other keeps its value silently;
 // written (the border at most 100). Returns 1.
 int OkPanZoomDialog(const PanZoomFields& fields);
+
+// The Options/Display command: runs DISPLAY over the frame; 1 when the part view must be drawn again.
+int DoDisplayOptions(HWND frame);
+// PAN_ZOOM from DISPLAY: 1 after OK, 2 after Cancel.
+int PanZoomDialog(HWND owner);
+LRESULT DisplayMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PanZoomMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 // The DXF_OUT and DIRECTORIES dialogs' rules, apart from their controls: the texts they show, the
 // layer switch with its name rule, the field checks, and what OK stores.
 #pragma once
+#include "platform/types.h"
 #include "settings/directories.h"
 #include "settings/dxf_options.h"
 
@@ -60,3 +61,9 @@ void BeginDirectoriesDialog(DirectoryFields* fields);
 // off) and checked with EnsureDirectory. A Cancel there stops with the id of that field in
 // *stoppedAt and 0 (the paths taken before keep their new text); else written and 1.
 int OkDirectoriesDialog(DirectoryFields* fields, int* stoppedAt);
+
+// Options/DXF Output and Options/Directories: 1 after OK, 2 after Cancel.
+int DoDxfOptions(HWND frame);
+int DoDirectoryOptions(HWND frame);
+LRESULT DxfOptionsMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DirectoriesMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

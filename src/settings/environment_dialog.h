@@ -1,6 +1,7 @@
 // The ENVIRONMENT dialog's rules, apart from its controls: the texts it shows, the in-place units
 // switch, the field checks in their order, storing the fields, and the result it ends with.
 #pragma once
+#include "platform/types.h"
 
 // Control ids.
 constexpr int kEnvUnitsCombo = 1131;
@@ -71,3 +72,8 @@ int OkEnvironmentDialog(const EnvironmentFields& fields, EnvironmentDialogState*
 int SaveEnvironmentFromDialog(const EnvironmentFields& fields, EnvironmentDialogState* state);
 // Cancel or closing: the session-only flag as it was last saved; the result of what was stored.
 int CancelEnvironmentDialog(EnvironmentDialogState* state);
+
+// The Options/Environment command: runs ENVIRONMENT over the frame. 1 when the nibble overlap
+// changed (the part must be rebuilt), 2 when only the snap changed (redraw), 0 otherwise.
+int DoEnvironmentOptions(HWND frame);
+LRESULT EnvironmentMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

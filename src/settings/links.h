@@ -18,6 +18,8 @@ struct SettingsLinks {
   void (*loadViewSettings)(int keepZoom);
   // Rewrite the open report windows.
   void (*refreshReports)();
+  // Repaint every child of the MDI client (new colours).
+  void (*repaintMdiChildren)();
 };
 
 extern SettingsLinks gSettingsLinks;

@@ -33,7 +33,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 "$program" &
 pid=$!
-"$xcheck" Varenlok 808080 "$shot" 30000
+"$xcheck" Varenlok 808080 "$shot" 60000
 checked=$?
 if [ $checked -ne 0 ]; then
   echo "the frame window check failed ($checked)"

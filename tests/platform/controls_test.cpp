@@ -183,8 +183,6 @@ TEST_F(ControlsTest, SingleLineEditKeepsLimitModifyFlagAndNotifies) {
   // Focus in and out, in the platform's order: the kill-focus code sees the new focus already.
   HWND button = Make(top, kButtonClass, BS_PUSHBUTTON, 10, "Go");
   static HWND focusAtKill = nullptr;
-  static HWND editSeen = nullptr;
-  editSeen = edit;
   SetAnswer([](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {
     if (m == WM_COMMAND && LOWORD(w) == 9 && HIWORD(w) == EN_KILLFOCUS) focusAtKill = GetFocus();
     return false;
@@ -311,6 +309,18 @@ TEST_F(ControlsTest, TheParentColoursItsStaticsThroughTheColourRequest) {
   EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(255, 255, 0));
   EXPECT_TRUE(w->autoFillBackground());
   DeleteObject(teal);
+}
+
+// A disabled label on the button face stays readable: its text takes the platform's grey.
+TEST_F(ControlsTest, ADisabledStaticShowsItsTextInThePlatformsGrey) {
+  HWND top = OwnerWindow(RecordingClass("GreyOwner"));
+  HWND label = Make(top, kStaticClass, SS_LEFT | WS_DISABLED, 41, "Spacing:");
+  QWidget* w = TestWindowWidget(label);
+  w->grab();
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+  EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::WindowText),
+            QColor(GetRValue(grey), GetGValue(grey), GetBValue(grey)));
+  EXPECT_NE(grey, GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(ControlsTest, ButtonChecksFollowTheirKindAndRadioGroups) {

@@ -164,7 +164,9 @@ TEST_F(MenuTest, AcceleratorsFollowTheGreyingOfTheirItems) {
     EXPECT_EQ(Find(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(frame), 1))) >= 0, c.announced);
     std::vector<WORD> cmds = Commands();
     EXPECT_EQ(cmds, c.command ? std::vector<WORD>{c.command} : std::vector<WORD>{}) << c.key;
-    if (c.command) EXPECT_EQ(HIWORD(SeenOf(WM_COMMAND).front().wParam), 1);  // from an accelerator
+    if (c.command) {
+      EXPECT_EQ(HIWORD(SeenOf(WM_COMMAND).front().wParam), 1);  // from an accelerator
+    }
   }
   // The popup's initialisation runs first: enabling Undo there lets its key through.
   SetAnswer([](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
