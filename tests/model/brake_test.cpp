@@ -398,3 +398,80 @@ TEST_F(BrakeMore, TheOffsetBrakeNeedsRoomAndThenBendsTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+using BrakeZone = BrakeHoles;
+
+TEST_F(BrakeZone, ADiamondHoleInTheBendFollowsTheCylinders) {
+  // Its sides run neither along nor across the bend: on the cylinders they are helices.
+  ToolRecord diamond = MakeTool(20306, 3, {4, 1000});
+  ASSERT_EQ(Punch(&diamond, 2, 1), 0);
+  ASSERT_EQ(BendAtTwo(), 0);
+  EXPECT_TRUE(Consistent());
+  const Vec3 axis = {2.0581195, 0, 0.11}, along = {0, 1, 0};
+  int rims = 0;
+  for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    if (!e->curve || e->faceB->faceId != 20000 || e->curve->type == kCurveLine) continue;
+    ++rims;
+    EXPECT_NE(e->curve->type, kCurveArc);
+    for (int i = 0; i <= 10; ++i) {
+      CurvePosition pos = {e->curve->start.t + (e->curve->end.t - e->curve->start.t) * i / 10, 0};
+      Vec3 p;
+      CurvePointAt(e->curve, &pos, &p);
+      const double d = DistanceToLine(p, axis, along);
+      EXPECT_TRUE(std::fabs(d - 0.05) < 1e-6 || std::fabs(d - 0.11) < 1e-6) << d;
+    }
+  }
+  EXPECT_EQ(rims, 8);
+  EXPECT_NEAR(GetPartVolume(), 0.48 - 2 * 0.05 * 0.05 * 0.06, 1e-9);
+}
+
+TEST_F(BrakeZone, ASlotAlongTheBendKeepsPlaneWallsTurnedWithIt) {
+  // x from 1.97 to 2.03 inside the strip: the long walls hold the bend's direction, the short ones
+  // lie across it.
+  ToolRecord slot = MakeTool(20303, 1, {600, 4000});
+  ASSERT_EQ(Punch(&slot, 2, 1), 0);
+  ASSERT_EQ(BendAtTwo(), 0);
+  EXPECT_TRUE(Consistent());
+  int planes = 0;
+  for (ListNode* w = ListHead(gModel.faces); w; w = w->next) {
+    auto* wall = static_cast<ModelFace*>(w->data);
+    if (!wall->active || wall->faceId != 20000) continue;
+    const int k = planes++;
+    ASSERT_EQ(wall->kind, kSurfacePlane) << k;
+    for (ListNode* n = ListHead(wall->outer); n; n = n->next) {
+      auto* e = static_cast<ModelEdge*>(n->data);
+      for (int i = 0; i <= 4; ++i) {
+        CurvePosition pos = {e->curve->start.t + (e->curve->end.t - e->curve->start.t) * i / 4, 0};
+        Vec3 p;
+        CurvePointAt(e->curve, &pos, &p);
+        EXPECT_NEAR(VecDot(&p, &wall->normal), wall->offset, 1e-9) << "wall " << k;
+      }
+    }
+  }
+  EXPECT_EQ(planes, 4);
+}
+
+TEST_F(BrakeZone, ABendAcrossATiltedFlangeIsRefused) {
+  ASSERT_EQ(BendAtTwo(30), 0);
+  // Along x over the flange only (x < 1.94): it no longer faces the brake.
+  OperationRecord* op = AddBrake(&brake, {-0.5, 1, 0.06}, {1.5, 1, 0.06});
+  EXPECT_EQ(Bend(&brake, op, LineOutlineAlongX(1, -0.5, 1.5, 0.06)), kBrakeTiltedText);
+  EXPECT_TRUE(Consistent());
+}
+
+TEST_F(BrakeZone, NoAngleDoesNoWorkAndMoreThanAHemIsRefused) {
+  OperationRecord* op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
+  EXPECT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06), 0), kNoWorkText);
+  op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
+  EXPECT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06), 200), kBrakeClearanceText);
+  EXPECT_EQ(CountActiveFaces(), 6);
+  // A negative angle bends as its size: the direction of the operation says which way.
+  op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
+  ASSERT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06), -90), 0);
+  ExpectModelBox({1.9481195, 0, 0}, {4, 2, 2.0518805});
+}
+
+}  // namespace
