@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "document/pattern_dialog.h"
 #include "document/snap.h"
 #include "settings/environment.h"
 #include "model/outline_helpers.h"
@@ -123,7 +124,7 @@ void RadiusNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolReco
   pattern->word = PackPatternWord(PatternUMode(pattern->word), n, PatternVMode(pattern->word), n);
 }
 
-int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool) {
+int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool, int interactive) {
   PatternSpec& cur = gPattern.current;
   if ((tool->machineKind & MachineKindMask) == MachineBrake) {
     SetPatternChoice(0);
@@ -152,8 +153,16 @@ int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool) {
     case 3:
     case 4:
       if (u <= 1 && v <= 1) {
-        // Nobody is asked for the counts here (a file, a rebuild): the grid is a single.
-        *out = {1, 0, 0, 0.0, 0.0, 0};
+        if (!interactive) {
+          // Nobody is asked for the counts here (a file, a rebuild): the grid is a single.
+          *out = {1, 0, 0, 0.0, 0.0, 0};
+          break;
+        }
+        PatternDialogParam ask = {*extent, *out, 1};
+        if (!RunPatternDialog(&ask)) return 0;
+        *out = ask.spec;
+        out->nibbleWord = 0;
+        *extent = ask.extent;
       } else if (u == 2 && v == 1) {
         out->uSpacing = extent->x;
         out->vSpacing = extent->y;
@@ -206,16 +215,20 @@ void InvertedTrianglePatternStep(const PlacementRecord* placement, Vec2* offset,
     *n += 1;
 }
 
+void PatternPlaneOf(const PlacementRecord* placement, Vec3* normal, Vec3* u, Vec3* v) {
+  Vec3 negated;
+  VecNegate(&placement->direction, &negated);
+  if (!VecNormalize(&negated, normal)) VecSet(0, 0, 1, normal);
+  PlaneAxesFromNormal(normal, u, v);
+}
+
 int GetPatternInstance(const PlacementRecord* placement, const ToolRecord* tool, Vec3* point, double* rotation,
                        int* n, int* orientation) {
   const unsigned u = PatternUCount(placement->patternWord), v = PatternVCount(placement->patternWord);
   const double us = placement->uSpacing, vs = placement->vSpacing;
   if (*n == 0) {
     *point = placement->startPos;
-    Vec3 normal;
-    VecNegate(&placement->direction, &normal);
-    if (!VecNormalize(&normal, &gPattern.normal)) VecSet(0, 0, 1, &gPattern.normal);
-    PlaneAxesFromNormal(&gPattern.normal, &gPattern.u, &gPattern.v);
+    PatternPlaneOf(placement, &gPattern.normal, &gPattern.u, &gPattern.v);
     VectorToPlane2D(&placement->startPos, &gPattern.u, &gPattern.v, &gPattern.origin);
     gPattern.planeOffset = VecDot(&gPattern.normal, &placement->startPos);
     gPattern.forward = 1;

@@ -49,9 +49,10 @@ void PatternSpecToPlacement(const PatternSpec* pattern, PlacementRecord* placeme
 int GetPatternCount(const PlacementRecord* placement);
 
 // Lays the current pattern out for the tool and the extent (lengths along U and V), which a grid's
-// counts and spacings may change. A grid of 1 x 1 whose counts nobody can be asked for is a single.
-// 0 when the user cancelled the PATTERN dialog, else 1.
-int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool);
+// counts and spacings may change. A new grid (1 x 1) asks for its counts in the PATTERN dialog when
+// the caller is interactive (the user placing an operation); for any other caller (a file, a
+// rebuild) it is a single. 0 when the user cancelled the PATTERN dialog, else 1.
+int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool, int interactive);
 
 void PatternCountsByPitch(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
 void RadiusNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
@@ -63,6 +64,10 @@ double SpacingFromCount(unsigned count, double extent);
 unsigned HitCountAlong(double length, double step);
 unsigned CountFromSpacing(double spacing, double extent);
 double ExtentFromCountAndSpacing(unsigned count, double spacing);
+
+// The plane a placement's pattern lies in: through its start, perpendicular to its negated
+// direction (the unit normal), with the axes U and V.
+void PatternPlaneOf(const PlacementRecord* placement, Vec3* normal, Vec3* u, Vec3* v);
 
 // Steps through the instances: the caller sets *n = 0 and *rotation to the placement's rotation
 // and calls until the result is 0.

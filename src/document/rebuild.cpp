@@ -18,8 +18,11 @@
 #include "document/tool_list.h"
 #include "kernel/curve3d.h"
 #include "model/edge_chain.h"
+#include "model/brake.h"
+#include "model/drill.h"
 #include "model/endpoints.h"
 #include "model/part_model.h"
+#include "model/punch.h"
 #include "model/tool_outline.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
@@ -28,7 +31,29 @@
 #include "settings/store.h"
 #include "stockplugin/dialog_helpers.h"
 
-RebuildMachining gRebuildMachining = {};
+namespace {
+
+// The model's machining, each call with its own zero-filled sheet face pair.
+int Punch(Curve3D* outline, OperationRecord* op, const Vec3* direction) {
+  SheetFacePair pair = {};
+  int changed = 0;
+  return PunchThrough(outline, op, direction, &pair, &changed, nullptr);
+}
+
+int Drill(Curve3D* outline, OperationRecord* op, const Vec3*) {
+  SheetFacePair pair = {};
+  int changed = 0;
+  return PerformDrillOperation(op, outline, &pair, &changed, nullptr);
+}
+
+int Brake(ToolRecord* tool, Curve3D* outline, OperationRecord* op, double angle, std::uint32_t kFactor) {
+  SheetFacePair pair = {};
+  return PerformBrakeOperation(tool, outline, op, angle, kFactor, &pair, nullptr);
+}
+
+}  // namespace
+
+RebuildMachining gRebuildMachining = {Punch, Drill, Brake};
 
 namespace {
 
@@ -175,7 +200,7 @@ int Perform(OperationRecord* op, Curve3D** outline, bool* succeeded) {
     LoadString(nullptr, 20003, text, sizeof text);
     Pane(2, text);
     const std::uint32_t k = r->kFactor ? r->kFactor : gStock.material.properties[MatKFactor];
-    const double angle = VecLength(&r->direction) * 2.0 * kHalfPi;
+    const double angle = VecLength(&r->direction) * kHalfPi;  // the direction's length is the angle over 90 degrees
     const int code = gRebuildMachining.brake ? gRebuildMachining.brake(&CurrentTool, *outline, op, angle, k) : 0;
     Combine(code, &result, succeeded);
   } else if (kind == MachinePunch || kind == MachineDrill) {

@@ -1,9 +1,10 @@
 // The entry through which the model intersects two plane curves: box prefilter, dispatch by the pair
 // of curve types, arc seams, seam copies of closed curves, overlap ends, limit filter and spans.
+#include "kernel/intersect.h"
+
 #include <cmath>
 #include <utility>
 
-#include "kernel/intersect.h"
 #include "kernel/nurbs2d.h"
 #include "kernel/profile.h"
 #include "kernel/solvers2d.h"
@@ -16,13 +17,46 @@ const BulgeProfile* ProfileOf(const Curve2D* c) { return static_cast<const Bulge
 const Nurbs2D* NurbsOf(const Curve2D* c) { return static_cast<const Nurbs2D*>(c->record); }
 CurveHit* HitOf(ListNode* n) { return static_cast<CurveHit*>(NodeData(n)); }
 bool IsNurbs(const Curve2D* c) { return c->type == kCurve2DArcNurbs || c->type == kCurve2DNurbs; }
-bool Known(const Curve2D* c) { return c && c->record && c->type >= kCurve2DLine && c->type <= kCurve2DNurbs; }
+bool Finite(const double* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+// A curve of a type this entry knows, whose coordinates, weights, knots and limits are all finite:
+// a NaN anywhere would defeat every box and hull test below.
+bool Known(const Curve2D* c) {
+  if (!c || !c->record || c->type < kCurve2DLine || c->type > kCurve2DNurbs) return false;
+  if (!std::isfinite(c->start.t) || !std::isfinite(c->end.t)) return false;
+  switch (c->type) {
+    case kCurve2DLine: {
+      const Line2D* l = LineOf(c);
+      const double v[4] = {l->start.x, l->start.y, l->end.x, l->end.y};
+      return Finite(v, 4);
+    }
+    case kCurve2DArc: {
+      const BulgeArc2D* a = ArcOf(c);
+      const double v[5] = {a->start.x, a->start.y, a->bulge, a->end.x, a->end.y};
+      return Finite(v, 5);
+    }
+    case kCurve2DProfile: {
+      bool ok = true;
+      ProfileForEachPiece(ProfileOf(c), [&](const ProfilePiece* p, int) {
+        for (int i = 0; ok && i < p->count; ++i) ok = Finite(&p->vertices[i].x, 3);
+        return ok;
+      });
+      return ok;
+    }
+    default: {
+      const Nurbs2D* n = NurbsOf(c);
+      return n->count > 0 && n->order > 0 && Finite(n->ctrl, 3 * n->count) && Finite(n->knots, n->count + n->order);
+    }
+  }
+}
 
 // An arc whose limits run up to the end of its full circle but not from its start reads its seam
 // point as 2, so that a hit there passes the limit filter.
 void ArcSeam(const Curve2D* c, double* t) {
-  if (c->type == kCurve2DArc && c->start.t > gTolBase && c->end.t >= 2 - gTolBase && std::fabs(*t) <= gTolDist)
-    *t = 2;
+  if (c->type == kCurve2DArc && c->start.t > gTolBase && c->end.t >= 2 - gTolBase && std::fabs(*t) <= gTolDist) *t = 2;
 }
 
 // Appends T's records to hits (T freed) and returns how many moved.
@@ -70,9 +104,15 @@ int ProfilePair(const Curve2D* a, const Curve2D* b, List* T) {
   const Curve2D* p = swapped ? b : a;
   const Curve2D* o = swapped ? a : b;
   switch (o->type) {
-    case kCurve2DLine: IntersectProfileWithLine(ProfileOf(p), LineOf(o), o->start.t, o->end.t, T); break;
-    case kCurve2DArc: IntersectProfileWithArc(ProfileOf(p), ArcOf(o), o->start.t, o->end.t, 1, T); break;
-    default: IntersectProfiles2D(ProfileOf(a), ProfileOf(b), T); break;
+    case kCurve2DLine:
+      IntersectProfileWithLine(ProfileOf(p), LineOf(o), o->start.t, o->end.t, T);
+      break;
+    case kCurve2DArc:
+      IntersectProfileWithArc(ProfileOf(p), ArcOf(o), o->start.t, o->end.t, 1, T);
+      break;
+    default:
+      IntersectProfiles2D(ProfileOf(a), ProfileOf(b), T);
+      break;
   }
   if (swapped) SwapHitSides(T, ListCount(T));
   DropSeamCopies(a, b, T);
@@ -92,8 +132,10 @@ void MergeArcSeamHits(List* T, int arcSide) {
       const CurvePosition &oh = arcSide == 1 ? h->posB : h->posA, &og = arcSide == 1 ? g->posB : g->posA;
       double dt = std::fabs(ah.t - ag.t);
       if (std::fabs(oh.t - og.t) <= tol && (dt <= tol || std::fabs(dt - 2) <= tol)) {
-        if (ag.t < ah.t) *h = *g;
-        else if (HitKindOutranks(g->kind, h->kind)) h->kind = g->kind;
+        if (ag.t < ah.t)
+          *h = *g;
+        else if (HitKindOutranks(g->kind, h->kind))
+          h->kind = g->kind;
         ListRemoveNode(T, m);
         CurveHitFree(g);
       }
@@ -140,8 +182,10 @@ int IntersectCurvesGeneral(Curve2D* a, Curve2D* b, List* hits) {
   List* T = ListNew();
   if (!T) return 0;
   if (a->type == kCurve2DProfile || b->type == kCurve2DProfile || IsNurbs(a) || IsNurbs(b)) {
-    if (IsNurbs(a) || IsNurbs(b)) NurbsPair(a, b, T);
-    else ProfilePair(a, b, T);
+    if (IsNurbs(a) || IsNurbs(b))
+      NurbsPair(a, b, T);
+    else
+      ProfilePair(a, b, T);
     FinishHits(a, b, T);
     return MoveHits(T, hits);
   }

@@ -66,7 +66,7 @@ bool SpanBezierInRange(const SubCurve& c, double* out, double* lo, double* hi) {
 }
 
 int PiecesRec(const SubCurve& a, const SubCurve& b, double tol, List* hits) {
-  if (!MeetsLimits(a) || !MeetsLimits(b) || !Box2OverlapTol(&a.box, &b.box, tol)) return 0;
+  if (!SpanWorkStep() || !MeetsLimits(a) || !MeetsLimits(b) || !Box2OverlapTol(&a.box, &b.box, tol)) return 0;
   int sa = a.count - a.order, sb = b.count - b.order;
   if (sa > 0 || sb > 0) {
     SubCurve first, second;
@@ -79,14 +79,15 @@ int PiecesRec(const SubCurve& a, const SubCurve& b, double tol, List* hits) {
   }
   Scratch pa(3L * a.order), pb(3L * b.order);
   double loA, hiA, loB, hiB;
-  if (!pa.ok() || !pb.ok() || !SpanBezierInRange(a, pa.get(), &loA, &hiA) || !SpanBezierInRange(b, pb.get(), &loB, &hiB))
+  if (!pa.ok() || !pb.ok() || !SpanBezierInRange(a, pa.get(), &loA, &hiA) ||
+      !SpanBezierInRange(b, pb.get(), &loB, &hiB))
     return 0;
-  return IntersectSpans2D(pa.get(), a.order, a.d, loA, hiA, a.firstSpan, pb.get(), b.order, b.d, loB, hiB,
-                          b.firstSpan, hits);
+  return IntersectSpans2D(pa.get(), a.order, a.d, loA, hiA, a.firstSpan, pb.get(), b.order, b.d, loB, hiB, b.firstSpan,
+                          hits);
 }
 
 int SelfRec(const SubCurve& c, List* hits) {
-  if (!MeetsLimits(c)) return 0;
+  if (!SpanWorkStep() || !MeetsLimits(c)) return 0;
   int cls = 0;
   Vec2 bounds[2];
   ClassifyControlPolygon(c.pts, c.count, &cls, bounds);
@@ -132,14 +133,16 @@ SubCurve WholeOf(const Nurbs2D* c, const CurvePosition* start, const CurvePositi
 }
 }  // namespace
 
-int IntersectNurbsNurbs2D(const Nurbs2D* a, const CurvePosition* aStart, const CurvePosition* aEnd,
-                          const Nurbs2D* b, const CurvePosition* bStart, const CurvePosition* bEnd, List* hits) {
+int IntersectNurbsNurbs2D(const Nurbs2D* a, const CurvePosition* aStart, const CurvePosition* aEnd, const Nurbs2D* b,
+                          const CurvePosition* bStart, const CurvePosition* bEnd, List* hits) {
   if (!a || !b || a->count < a->order || b->count < b->order || a->order < 2 || b->order < 2) return 0;
+  SpanWorkBegin();
   SubCurve A = WholeOf(a, aStart, aEnd), B = WholeOf(b, bStart, bEnd);
   return PiecesRec(A, B, std::fabs(a->offset) + std::fabs(b->offset) + gTolDist, hits);
 }
 
 int SelfIntersectNurbs2D(const Nurbs2D* c, const CurvePosition* start, const CurvePosition* end, List* hits) {
   if (!c || c->count < c->order || c->order < 2) return 0;
+  SpanWorkBegin();
   return SelfRec(WholeOf(c, start, end), hits);
 }

@@ -114,8 +114,14 @@ int ControlValueRange(const double* p, int n, double* max, int* imax, double* mi
   return reversal ? 1 : 0;
 }
 
+static bool FinitePairs(const double* p, int n) {
+  for (int i = 0; i < 2 * n; ++i)
+    if (!std::isfinite(p[i])) return false;
+  return true;
+}
+
 int ScalarExtremum(const double* pairs, int n, int wantMax, double* t, double* value) {
-  if (n < 1 || !(pairs[1] > gTolBase) || !(pairs[2 * n - 1] > gTolBase)) return 0;
+  if (n < 1 || !FinitePairs(pairs, n) || !(pairs[1] > gTolBase) || !(pairs[2 * n - 1] > gTolBase)) return 0;
   double f0 = F(pairs, 0), f1 = F(pairs, n - 1);
   bool endWins = wantMax ? !(f1 < f0) : f1 < f0;
   double best = endWins ? f1 : f0, tBest = endWins ? 1 : 0;
@@ -144,7 +150,7 @@ void ScalarInteriorExtrema(const double* pairs, int n, double t0, double t1, int
 }
 
 void ScalarExtrema(const double* p, int n, double t0, double t1, int id, List* out) {
-  if (n < 2) return;
+  if (n < 2 || !FinitePairs(p, n)) return;
   double w0 = p[1], wl = p[2 * n - 1];
   int s = 0;
   for (int i = 1; i < n && s == 0; ++i) s = Sign(w0 * p[2 * i] - p[2 * i + 1] * p[0]);
@@ -177,7 +183,8 @@ int NearestOnSpanGlobal(const double* span, int order, double d, const Vec2* P, 
     // A nearest end counts only where it is a true foot of the perpendicular.
     auto trueFoot = [&](bool atStart) {
       Vec2 S, T;
-      if (!(atStart ? SpanStartPointDirection2D(span, order, d, &S, &T) : SpanEndPointDirection2D(span, order, d, &S, &T)))
+      if (!(atStart ? SpanStartPointDirection2D(span, order, d, &S, &T)
+                    : SpanEndPointDirection2D(span, order, d, &S, &T)))
         return false;
       Vec2 D = {S.x - P->x, S.y - P->y};
       return std::fabs(Vec2Dot(&D, &T)) <= (std::fabs(T.x) + std::fabs(T.y)) * gTolBase;

@@ -5,6 +5,7 @@
 #include "kernel/alloc.h"
 #include "kernel/intersect.h"
 #include "kernel/spans2d.h"
+#include "kernel/xform.h"
 
 namespace {
 // Halvings a pair may take; the windows are then 2^-64 of the spans' and nothing is left to find.
@@ -13,6 +14,10 @@ double Cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
 double L1(const Vec2& a, const Vec2& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y); }
 CurveHit* HitOf(ListNode* n) { return static_cast<CurveHit*>(NodeData(n)); }
 }  // namespace
+
+SpanWorkState gSpanWork = {kSpanWorkBudget};
+void SpanWorkBegin() { gSpanWork.left = kSpanWorkBudget; }
+int SpanWorkStep() { return gSpanWork.left-- > 0; }
 
 int RecordSpanHit(List* hits, double uA, double loA, double hiA, int spanA, double uB, double loB, double hiB,
                   int spanB, const Vec2* point, double residual, int kind) {
@@ -50,16 +55,24 @@ int DescribeSpan(Span2D* s, int classHint) {
   s->cls = classHint;
   ClassifyControlPolygon(s->pts, s->order, &s->cls, s->bounds);
   s->measure = SpanMeasure(&s->start, &s->end, &s->cls, s->bounds);
+  // A span whose directions turn through more than a right angle (a hairpin) is not bounded by its
+  // tangent triangle, and its chord can be short: measure it by its control polygon, so that it is
+  // halved until it turns less, never handed on as near-straight.
+  BBox2 box;
+  if (s->measure >= 0 && Vec2Dot(&s->bounds[0], &s->bounds[1]) < 0 && Box2OfRational(s->pts, s->order, &box)) {
+    double extent = std::fmax(box.max.x - box.min.x, box.max.y - box.min.y);
+    if (s->measure < extent) s->measure = extent;
+  }
   return 1;
 }
 
-int SplitSpanHalves(const Span2D* s, Span2D* left, Span2D* right, double** buffer) {
+int SplitSpanAt(const Span2D* s, double u, Span2D* left, Span2D* right, double** buffer) {
   int n = s->order;
   double* b = static_cast<double*>(AllocMemory(sizeof(double) * 3 * (2 * n - 1)));
   *buffer = b;
   if (!b) return 0;
-  BezierSplitHalf(s->pts, n, 3, b);
-  double mid = (s->lo + s->hi) / 2;
+  BezierSplit(s->pts, n, 3, u, b);
+  double mid = s->lo + u * (s->hi - s->lo);
   *left = *s;
   *right = *s;
   left->pts = b;
@@ -76,6 +89,10 @@ int SplitSpanHalves(const Span2D* s, Span2D* left, Span2D* right, double** buffe
   left->start = s->start;
   right->end = s->end;
   return 1;
+}
+
+int SplitSpanHalves(const Span2D* s, Span2D* left, Span2D* right, double** buffer) {
+  return SplitSpanAt(s, 0.5, left, right, buffer);
 }
 
 int CrossingNewton(const Span2D* a, double uA0, double tolA, const Span2D* b, double uB0, double tolB, double* uA,
@@ -114,8 +131,8 @@ int CrossingNewton(const Span2D* a, double uA0, double tolA, const Span2D* b, do
   return 0;
 }
 
-int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, double* uA, double* uB,
-                   double* residual, Vec2* point) {
+int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, double* uA, double* uB, double* residual,
+                   Vec2* point) {
   Vec2 da = {a->end.x - a->start.x, a->end.y - a->start.y}, db = {b->end.x - b->start.x, b->end.y - b->start.y};
   Vec2 w = {b->start.x - a->start.x, b->start.y - a->start.y};
   double x = Cross(da, db);
@@ -134,7 +151,7 @@ int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, d
 }
 
 int IntersectSpansRec(const Span2D* a, const Span2D* b, List* hits, int depth) {
-  if (depth > kMaxDepth || !SpansMayIntersect(a, b)) return 0;
+  if (depth > kMaxDepth || !SpanWorkStep() || !SpansMayIntersect(a, b)) return 0;
   if (std::abs(a->cls) < 2 && std::abs(b->cls) < 2 && !DirectionConesMeet(a->bounds, b->bounds)) {
     double uA, uB, residual;
     Vec2 point;
@@ -142,13 +159,22 @@ int IntersectSpansRec(const Span2D* a, const Span2D* b, List* hits, int depth) {
       return RecordSpanHit(hits, uA, a->lo, a->hi, a->index, uB, b->lo, b->hi, b->index, &point, residual, 1);
   }
   const Span2D* split = nullptr;
-  if (a->measure < 0) split = a;
-  else if (b->measure < 0) split = b;
+  if (a->measure < 0)
+    split = a;
+  else if (b->measure < 0)
+    split = b;
   else {
     const Span2D* larger = a->measure > b->measure ? a : b;
     if (larger->measure >= std::sqrt(gTolDist)) split = larger;
   }
-  if (!split) return IntersectFlatSpans(a, b, hits, depth);
+  if (!split) {
+    // Under the model's tolerances near-straight spans can be long: where the near-straight solver
+    // finds nothing there, the pair is halved on until it is near-straight at the start-up scale.
+    int found = 0, n = IntersectFlatSpansFound(a, b, hits, depth, &found);
+    const Span2D* larger = a->measure > b->measure ? a : b;
+    if (found || larger->measure < kStartUpFlatMeasure) return n;
+    split = larger;
+  }
   Span2D left, right;
   double* buffer;
   if (!SplitSpanHalves(split, &left, &right, &buffer)) return 0;
@@ -206,7 +232,7 @@ int CrossingsOfHalves(const Span2D* left, const Span2D* right, List* hits, int d
 }
 
 int SelfIntersectSpanRec(const Span2D* s, List* hits, int depth) {
-  if (std::abs(s->cls) <= 1 || depth > kMaxDepth) return 0;
+  if (std::abs(s->cls) <= 1 || depth > kMaxDepth || !SpanWorkStep()) return 0;
   Span2D left, right;
   double* buffer;
   if (!SplitSpanHalves(s, &left, &right, &buffer)) return 0;

@@ -73,7 +73,10 @@ int SplitCutEdges(BendWork* w, BendFacePass* pass) {
   return 1;
 }
 
-// The strip lines inside the sheet become edges between the pieces on their two sides.
+// The strip lines inside the sheet become edges between the pieces on their two sides: face A the
+// piece outside the strip, face B the strip's, the curve running as face A's loop runs (the stationary
+// piece sees its side along the bend on the first level, the flange against it; the reverse on the
+// second level, whose normal is reversed).
 int AddLinkEdges(BendWork* w, BendFacePass* pass) {
   for (BendCrossing& r : pass->crossings) {
     for (int line = 1; line <= 2; ++line) {
@@ -85,14 +88,10 @@ int AddLinkEdges(BendWork* w, BendFacePass* pass) {
       CurveStartPoint(curve, &s);
       CurveEndPoint(curve, &e);
       VecSub(&e, &s, &d);
-      // Face A sees the edge along the bend when it lies on the +X side of the line on the first
-      // level (the other side on the second, whose normal is reversed).
-      ModelFace* lower = pass->region[line - 1];
-      ModelFace* upper = pass->region[line];
-      ModelFace* a = pass->sense > 0 ? lower : upper;
-      ModelFace* b = pass->sense > 0 ? upper : lower;
-      const std::uint32_t flags = VecDot(&d, &w->strip.axis) > 0 ? 1 : 0;
-      if (!NewEdge(0, flags, curve, a, b)) {
+      const double wanted = pass->sense * (line == 1 ? 1 : -1);
+      if (VecDot(&d, &w->strip.axis) * wanted < 0) CurveReverse(curve);
+      ModelFace* outside = pass->region[line == 1 ? kBendBefore : kBendBeyond];
+      if (!NewEdge(0, 1, curve, outside, pass->region[kBendStrip])) {
         CurveFree(curve);
         return 0;
       }

@@ -35,7 +35,8 @@
 // holes, rounded corners and splines alike: each cut edge is replaced by its stretches (the same
 // direction and flags), each between the face's piece of its region and the wall's piece of that
 // region; each pair of crossings (entering, leaving) along a line becomes a link edge between the
-// pieces on the line's two sides; uncut edges move to the piece of their region, and the edges of a cut
+// pieces on the line's two sides (face A the piece outside the strip, face B the strip's, the curve
+// running as face A's loop does, so that both sheet levels read their bend alike); uncut edges move to the piece of their region, and the edges of a cut
 // hole join the outer loop (a loop holding a link edge is always an outer loop). Each face keeps the
 // part before the strip; its strip part goes to its bend face (a copy stamped with the operation) and
 // its flange part to a piece of its face group. A wall cut at a crossing inside one of its rim edges
@@ -69,6 +70,7 @@
 #include "kernel/alloc.h"
 #include "model/brake_internal.h"
 #include "model/edge_chain.h"
+#include "model/face_pick.h"
 #include "model/endpoints.h"
 #include "model/mass.h"
 #include "model/model_links.h"
@@ -84,12 +86,6 @@ Vec3 OutlinePoint(const Curve3D* c, double t) {
   return p;
 }
 
-void MarkOperationRect(OperationRecord* op) {
-  Vec3 n;
-  if (!gModelViewLinks.viewNormal || !gModelViewLinks.operationScreenRect || !gModelViewLinks.viewNormal(&n)) return;
-  if (gModelViewLinks.operationScreenRect(op->operationId, &op->markerRect)) op->flags |= OpMarkerShown;
-  else op->flags &= ~OpMarkerShown;
-}
 
 void ReleaseCopy(ModelFace* f) {
   if (!f) return;
@@ -217,6 +213,8 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
     return kBrakeMemoryText;
   }
   AttachOperationEndpoints(op, nullptr, 0);
+  // The split tells its own new edges by their mark: an earlier bend of this operation's must not count.
+  ClearEdgeMarks();
   for (ListNode* n = ListHead(gModel.edges); n; n = n->next) static_cast<ModelEdge*>(n->data)->moved = 0;
 
   // Step 6: the split, then each face falls into its loops and the mass follows the pieces.
@@ -388,6 +386,6 @@ int BendSheet(OperationRecord* op, const Curve3D* line, double angle, double rad
   op->flags &= ~OpPerformed;
   if (result == 0) op->flags |= OpPerformed;
   else AttachOperationEndpoints(op, nullptr, 0);
-  MarkOperationRect(op);
+  RecomputeOperationRect(op);
   return result;
 }

@@ -90,7 +90,8 @@ Curve3D* ExtentOutline(ToolRecord* tool, const Vec2* extent) {
 
 }  // namespace
 
-Curve3D* BuildToolOutline(ToolRecord* tool, Vec3* direction, const Vec3* translation, PatternSpec* pattern) {
+Curve3D* BuildToolOutline(ToolRecord* tool, Vec3* direction, const Vec3* translation, PatternSpec* pattern,
+                          int interactive) {
   if (!tool) return nullptr;
   const bool extentMode = GetPatternKind() > 2 && direction;
   Vec3 origin, x, y;
@@ -132,7 +133,7 @@ Curve3D* BuildToolOutline(ToolRecord* tool, Vec3* direction, const Vec3* transla
       if (Vec2Dot(&extent, &off) < 0) extent = {0, 0};
     }
   }
-  if (pattern && !ApplyPattern(pattern, &extent, tool)) return nullptr;
+  if (pattern && !ApplyPattern(pattern, &extent, tool, interactive)) return nullptr;
   if (extentMode) {
     Curve3D* out = ExtentOutline(tool, &extent);
     ExtentToDirection(&extent, rot, &x, &y, direction);

@@ -31,7 +31,10 @@ inline std::uint32_t OutlineKindOf(std::uint32_t shapeWord) { return (shapeWord 
 
 // Null on failure, and for sizes no outline can be made of (the sizes come from the fabricator's
 // file). The direction, when given, is the operation's extent; it may be rewritten (clipped).
-Curve3D* BuildToolOutline(ToolRecord* tool, Vec3* direction, const Vec3* translation, PatternSpec* pattern);
+// `interactive`: the user is placing the operation, so a new grid may ask for its counts (a
+// cancelled PATTERN dialog gives null); a rebuild or a file never asks.
+Curve3D* BuildToolOutline(ToolRecord* tool, Vec3* direction, const Vec3* translation, PatternSpec* pattern,
+                          int interactive = 0);
 Curve2D* SpecialToolOutline(const ToolRecord* tool, const ToolShapeInput* in);
 int RotateToolBy(ToolRecord* tool, double degrees);
 int RefitNibblePattern(ToolRecord* tool, PlacementRecord* placement);

@@ -181,10 +181,12 @@ void ApplyControlColours(HWND control, UINT message) {
   QPalette pal = w->palette();
   QColor bg = Qc(back);
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, bg);
-  // The text colour holds for the enabled states; a disabled control keeps its greyed text.
+  // The text colour holds for the enabled states; a disabled control's text is the platform's grey,
+  // which stays readable on the button face (Qt's own disabled grey all but vanishes there).
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
     pal.setColor(QPalette::Active, role, Qc(text));
     pal.setColor(QPalette::Inactive, role, Qc(text));
+    pal.setColor(QPalette::Disabled, role, Qc(GetSysColor(COLOR_GRAYTEXT)));
   }
   w->setPalette(pal);
   // Statics and buttons painted "transparent" show the parent's surface behind their text.

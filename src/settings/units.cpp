@@ -173,6 +173,16 @@ void FormatFixed(char* out, std::size_t size, double value, int width, int preci
   out[k] = '\0';
 }
 
+void FormatGeneral(char* out, std::size_t size, double value, int precision) {
+  if (!out || size == 0) return;
+  char digits[400];
+  auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, precision);
+  std::size_t n = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - digits) : 0;
+  if (n > size - 1) n = size - 1;
+  std::memcpy(out, digits, n);
+  out[n] = '\0';
+}
+
 double TextToDouble(const char* text) {
   if (!text) return 0.0;
   while (IsSpace(*text)) ++text;

@@ -39,6 +39,8 @@ int ParseAngleField(const char* text, double* out);
 // A finite number written "%<width>.<precision>f" with "." as the decimal mark, right-aligned in
 // width (a negative width aligns left), into out of size bytes. The settings texts use it too.
 void FormatFixed(char* out, std::size_t size, double value, int width, int precision);
+// A finite number as "%.<precision>g" writes it, with "." as the decimal mark.
+void FormatGeneral(char* out, std::size_t size, double value, int precision);
 // Reads a leading number of text as the standard text-to-double conversion does, locale-free: 0
 // when there is none (or it is not finite).
 double TextToDouble(const char* text);

@@ -1,13 +1,17 @@
-// The shop-pattern marks of one operation on the unfolded top view: a brake's dashed bend line
-// with its tool label and bend angle, and a cross with the tool label at every instance of a hit.
+// The shop-pattern marks on the unfolded top view: a brake's dashed bend line with its tool label
+// and bend angle, a cross with the tool label at every instance of a hit, for every operation.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "document/operation_list.h"
 #include "document/pattern.h"
+#include "document/rebuild.h"
 #include "document/tool_list.h"
 #include "platform/gdi.h"
+#include "settings/colors.h"
+#include "settings/store.h"
 #include "view/render.h"
 #include "view/surface.h"
 #include "view/view_setup.h"
@@ -96,4 +100,37 @@ void DrawOperationTargets(HDC dc, const OperationRecord* op, int fontHeight, COL
   SetTextColor(dc, oldText);
   SelectObject(dc, oldPen);
   DeleteObject(pen);
+}
+
+namespace {
+
+// A mark's switch in the display settings; missing, it is written as on.
+int MarkSwitch(const char* key) {
+  char text[16] = "1";
+  GetStrSettingByName(kSectionDisplay, key, "1", text, sizeof text, 1);
+  return std::atoi(text) != 0;
+}
+
+}  // namespace
+
+void DrawShopPatternMarks(HDC dc, int fontHeight, HFONT font, int screen) {
+  if (!gView.camera) return;
+  const COLORREF colour = screen ? ColorSlots[kColorOperationTargets] : RGB(0, 0, 0);
+  // Read once per picture rather than once per operation: the same values, without a settings
+  // read for each of a thousand holes.
+  const int brakeLines = MarkSwitch("Show Brake Lines");
+  const int punchTargets = MarkSwitch("Show Punch Targets");
+  const int drillTargets = MarkSwitch("Show Drill Targets");
+  MakeToolLabel(nullptr, nullptr);  // the labels count from 1 in list order
+  for (ListNode* n = ListHead(OperationList); n; n = n->next) {
+    const OperationRecord* op = OperationOf(n);
+    if (!op || !op->tool || !(op->flags & OpResolved) || IsMachineFiltered(op->tool->machineKind)) continue;
+    const std::uint32_t kind = op->tool->machineKind & MachineKindMask;
+    const int on = kind == MachinePunch ? punchTargets : kind == MachineDrill ? drillTargets : brakeLines;
+    if (!on) continue;
+    if (kind == MachineBrake)
+      DrawBendLine(dc, op, fontHeight, font, colour);
+    else
+      DrawOperationTargets(dc, op, fontHeight, colour);
+  }
 }

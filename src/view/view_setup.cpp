@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "document/document_links.h"
+#include "document/rebuild.h"
 #include "document/snap.h"
+#include "model/model_links.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "settings/display.h"
@@ -47,10 +49,20 @@ void SetViewSubject(int viewIndex, const BBox3* modelBox) {
   if (modelBox) gView.subject.box = *modelBox;
 }
 
+void SetViewFoldState(int unfolded, int shopPatternMode) {
+  gView.subject.unfolded = unfolded != 0;
+  gView.subject.shopPatternMode = shopPatternMode != 0;
+}
+
 void RegisterViewLinks() {
   gDocumentLinks.viewDirection = [](Vec3* out) { GetViewNormal(out); };
   gDocumentLinks.modelToClient = ModelToView;
   gSettingsLinks.loadViewSettings = [](int keep) { LoadViewSettings(keep); };
+  gDocumentLinks.drawOperationHighlight = DrawOperationHighlight;
+  gModelViewLinks.viewNormal = GetViewNormal;
+  gModelViewLinks.operationScreenRect = GetOperationScreenRect;
+  gModelViewLinks.unfolded = [] { return gView.subject.unfolded; };
+  gRebuildLinks.setMarkersStale = [](int stale) { gView.rectsStale = stale; };
 }
 
 void SetViewRefresh(ViewRefreshFn fn) { gView.refresh = fn; }

@@ -64,6 +64,8 @@ struct ViewSubject {
   int hasModel;
   BBox3 box;
   int viewIndex;
+  int unfolded;         // the frame's fold state: 1 while the part is shown flat
+  int shopPatternMode;  // the frame's shop-pattern mode (Window/Shop Pattern)
 };
 
 // Asks for the part image to be rendered again; the part view window installs it.
@@ -111,6 +113,7 @@ void ViewStateReset();  // frees the camera; defaults as at start-up (tests)
 void RegisterViewLinks();
 
 void SetViewSubject(int viewIndex, const BBox3* modelBox);  // NULL box: no model
+void SetViewFoldState(int unfolded, int shopPatternMode);
 void SetViewRefresh(ViewRefreshFn fn);
 
 int LoadViewSettings(int keep);

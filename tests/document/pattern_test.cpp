@@ -105,7 +105,7 @@ TEST_F(Patterns, NibblePitchAndCounts) {
   SetPatternChoice(0);
   PatternSpec out;
   Vec2 extent = {1.0, 0.0};
-  EXPECT_EQ(ApplyPattern(&out, &extent, &tool), 1);
+  EXPECT_EQ(ApplyPattern(&out, &extent, &tool, 0), 1);
   EXPECT_EQ(out.kind, 2);
   EXPECT_EQ(PatternUCount(out.word), 7u);
   EXPECT_EQ(PatternVCount(out.word), 1u);
@@ -131,7 +131,7 @@ TEST_F(Patterns, CountsFromSignedSpacingsUseMagnitudes) {
   const ToolRecord tool = Tool(20300, 0);
   PatternSpec out;
   Vec2 extent = {1.0, 2.0};
-  ApplyPattern(&out, &extent, &tool);
+  ApplyPattern(&out, &extent, &tool, 0);
   EXPECT_EQ(PatternUCount(out.word), 4u);
   EXPECT_EQ(out.uSpacing, -0.3);
   EXPECT_EQ(extent.y, 1.0);  // by count and spacing the extent follows
@@ -142,24 +142,24 @@ TEST_F(Patterns, PairQuadAndNonInteractiveGridLayouts) {
   PatternSpec out;
   SetPatternChoice(1);
   Vec2 extent = {1.0, 0.5};
-  ApplyPattern(&out, &extent, &tool);
+  ApplyPattern(&out, &extent, &tool, 0);
   EXPECT_EQ(out.uSpacing, 1.0);
   EXPECT_EQ(out.vSpacing, 0.5);
   SetPatternChoice(2);
   extent = {1.0, 0.5};
-  ApplyPattern(&out, &extent, &tool);
+  ApplyPattern(&out, &extent, &tool, 0);
   EXPECT_EQ(out.uSpacing, 1.0);
   EXPECT_EQ(out.vSpacing, 0.5);
   // A 1 x 1 grid from a file or a rebuild asks nobody: it is a single.
   SetPatternChoice(3);
   extent = {2.0, 1.0};
-  EXPECT_EQ(ApplyPattern(&out, &extent, &tool), 1);
+  EXPECT_EQ(ApplyPattern(&out, &extent, &tool, 0), 1);
   EXPECT_EQ(out.kind, 1);
   EXPECT_EQ(out.word, 0u);
   // A brake is always a single.
   SetPatternChoice(2);
   const ToolRecord brake = Tool(20400, 0, 0, 0, MachineBrake);
-  ApplyPattern(&out, &extent, &brake);
+  ApplyPattern(&out, &extent, &brake, 0);
   EXPECT_EQ(out.kind, 1);
   EXPECT_EQ(gPattern.current.kind, 1);
 }
@@ -169,7 +169,7 @@ TEST_F(Patterns, ArrayLaysOutAndYieldsItsInstancesLikeAGrid) {
   SetPatternChoice(4);
   PatternSpec out;
   Vec2 extent = {3.5, 0.0};
-  ApplyPattern(&out, &extent, &tool);
+  ApplyPattern(&out, &extent, &tool, 0);
   EXPECT_EQ(out.kind, 6);
   EXPECT_EQ(PatternUCount(out.word), 8u);
   EXPECT_EQ(out.uSpacing, 0.5);
@@ -233,7 +233,7 @@ TEST_F(Patterns, RadiusNibbleLayoutAndItsDegenerateTools) {
   SetPatternChoice(0);
   PatternSpec out;
   Vec2 extent = {0.0, 2.0};
-  ApplyPattern(&out, &extent, &tool);
+  ApplyPattern(&out, &extent, &tool, 0);
   const double r = 0.5, c = 2 * r * std::tan(15 * kDeg), t = ((r - 0.44) / c + 1) * r * 0.5;
   const unsigned n = static_cast<unsigned>(2.0 / t) + 2;  // whole steps + 1, + 1 for the remainder
   EXPECT_EQ(out.kind, 2);
@@ -245,7 +245,7 @@ TEST_F(Patterns, RadiusNibbleLayoutAndItsDegenerateTools) {
     const ToolRecord bad = Tool(20308, 6, 5000, halfAngle);
     SetPatternChoice(0);
     extent = {0.0, 2.0};
-    ApplyPattern(&out, &extent, &bad);
+    ApplyPattern(&out, &extent, &bad, 0);
     EXPECT_EQ(PatternVCount(out.word), 1u) << halfAngle;
     EXPECT_TRUE(std::isfinite(out.uSpacing) && std::isfinite(out.vSpacing));
     EXPECT_EQ(out.vSpacing, 0.0);

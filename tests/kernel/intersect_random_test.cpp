@@ -1,5 +1,6 @@
-// Seeded random checks of the closed forms: bulge segment pairs against their carriers' implicit
-// equations, and random bulge profile pairs against a densely sampled polyline reference.
+// Seeded random checks: bulge segment pairs against their carriers' implicit equations, and random
+// bulge profile pairs and B-spline pairs against densely sampled polyline references.
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -129,7 +130,7 @@ bool AgreesWithReference(Curve2D* a, Curve2D* b, const std::vector<Vec2>& specia
     int matches = 0;
     for (const RefCrossing& r : ref) matches += Vec2Distance(&h.point, &r.point) < tol;
     EXPECT_EQ(matches, 1) << "hit at (" << h.point.x << ", " << h.point.y << ")";
-    EXPECT_TRUE(HitIsSound(a, b, h, 1e-9));
+    EXPECT_TRUE(HitIsSound(a, b, h, std::max(1e-9, gTolDist)));  // the regime's distance tolerance
   }
   return true;
 }
@@ -145,6 +146,50 @@ TEST_P(RandomIntersect, BulgeProfilePairsAgreeWithDensePolylines) {
     SCOPED_TRACE("round " + std::to_string(round));
     ++total;
     accepted += AgreesWithReference(a, b, special, 256, 2e-3);
+    Curve2DFree(a);
+    Curve2DFree(b);
+  }
+  EXPECT_GT(accepted, total * 7 / 10) << "too many cases were left undecided";
+}
+
+namespace {
+Curve2D* RandomNurbs(std::mt19937& g, std::vector<Vec2>* ends) {
+  std::uniform_real_distribution<double> u(0, 1), w(0.5, 2);
+  int order = 3 + static_cast<int>(g() % 2), count = order + static_cast<int>(g() % 4);
+  std::vector<WPoint> pts;
+  for (int i = 0; i < count; ++i) pts.push_back({u(g), u(g), w(g)});
+  // Clamped knots on 0 .. 1 with interior knots at least 0.05 apart.
+  std::vector<double> inner;
+  while (static_cast<int>(inner.size()) < count - order) {
+    double k = 0.05 + 0.9 * u(g);
+    bool apart = true;
+    for (double x : inner) apart = apart && std::fabs(x - k) >= 0.05;
+    if (apart) inner.push_back(k);
+  }
+  std::sort(inner.begin(), inner.end());
+  std::vector<double> knots(order, 0.0);
+  knots.insert(knots.end(), inner.begin(), inner.end());
+  knots.insert(knots.end(), order, 1.0);
+  Curve2D* c = Nurbs(pts, order, knots);
+  Vec2 a, b;
+  Curve2DStartPoint(c, &a);
+  Curve2DEndPoint(c, &b);
+  ends->push_back(a);
+  ends->push_back(b);
+  return c;
+}
+}  // namespace
+
+TEST_P(RandomIntersect, BSplinePairsAgreeWithDensePolylines) {
+  std::mt19937 g(4242);
+  int accepted = 0, total = 0;
+  for (int round = 0; round < 120; ++round) {
+    std::vector<Vec2> special;
+    Curve2D* a = RandomNurbs(g, &special);
+    Curve2D* b = RandomNurbs(g, &special);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ++total;
+    accepted += AgreesWithReference(a, b, special, 3000, 2e-3);
     Curve2DFree(a);
     Curve2DFree(b);
   }

@@ -311,6 +311,18 @@ TEST_F(ControlsTest, TheParentColoursItsStaticsThroughTheColourRequest) {
   DeleteObject(teal);
 }
 
+// A disabled label on the button face stays readable: its text takes the platform's grey.
+TEST_F(ControlsTest, ADisabledStaticShowsItsTextInThePlatformsGrey) {
+  HWND top = OwnerWindow(RecordingClass("GreyOwner"));
+  HWND label = Make(top, kStaticClass, SS_LEFT | WS_DISABLED, 41, "Spacing:");
+  QWidget* w = TestWindowWidget(label);
+  w->grab();
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+  EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::WindowText),
+            QColor(GetRValue(grey), GetGValue(grey), GetBValue(grey)));
+  EXPECT_NE(grey, GetSysColor(COLOR_BTNFACE));
+}
+
 TEST_F(ControlsTest, ButtonChecksFollowTheirKindAndRadioGroups) {
   HWND top = OwnerWindow(RecordingClass("CheckOwner"));
   HWND manual = Make(top, kButtonClass, BS_CHECKBOX, 50, "Manual");

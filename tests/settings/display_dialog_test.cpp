@@ -31,6 +31,7 @@ TEST_P(DisplayDialogTest, ABadFieldKeepsTheFocusButColorsAndTheButtonsOfOkSkipTh
   BOOL toFont = -1, toPanZoom = -1, toColors = -1;
   int focusAfterColors = 0, beepsAfterKill = -1;
   int coloursRun = 0, panZoomRun = 0;
+  LRESULT panZoomState = -1;
   PlayDialog([&](const DialogCall& c) {
     if (Named(c, "SET_COLORS")) {
       ++coloursRun;
@@ -47,6 +48,7 @@ TEST_P(DisplayDialogTest, ABadFieldKeepsTheFocusButColorsAndTheButtonsOfOkSkipTh
     toFont = TestSetFocus(c.dialog, kDispFontSize);
     beepsAfterKill = Beeps();
     toPanZoom = TestPressButton(c.dialog, kDispPanZoom);  // not exempt
+    panZoomState = SendDlgItemMessage(c.dialog, kDispPanZoom, BM_GETSTATE, 0, 0);
     toColors = TestPressButton(c.dialog, kDispColors);    // exempt: runs, then checks the fields
     focusAfterColors = FocusId();
     SetDlgItemText(c.dialog, kDispLineThickness, "0.010");
@@ -56,6 +58,7 @@ TEST_P(DisplayDialogTest, ABadFieldKeepsTheFocusButColorsAndTheButtonsOfOkSkipTh
   EXPECT_FALSE(toFont);
   EXPECT_EQ(beepsAfterKill, 1);
   EXPECT_FALSE(toPanZoom);
+  EXPECT_EQ(panZoomState & BST_PUSHED, 0);  // let go, not left pushed
   EXPECT_TRUE(toColors);
   EXPECT_EQ(coloursRun, 1);
   EXPECT_EQ(panZoomRun, 0);
@@ -150,6 +153,27 @@ TEST_P(DisplayDialogTest, TheSpeedBarSetsTheDelayAtOnceAndCancelPutsItBack) {
   }
   EXPECT_EQ(GetAnimationDelay(), 1000);
   EXPECT_TRUE(Written(1600, kDisplayKeys).empty());
+}
+
+TEST_P(DisplayDialogTest, CloseAfterSaveSettingsStillReportsTheChange) {
+  std::string cancelText;
+  PlayDialog([&](const DialogCall& c) {
+    if (c.round != 0) return;
+    TestPressButton(c.dialog, kDispCurrentOnly);
+    TestPressButton(c.dialog, kDispCrosshair);
+    SendMessage(c.dialog, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), reinterpret_cast<LPARAM>(GetDlgItem(c.dialog, kDispSpeedBar)));
+    EXPECT_TRUE(TestPressButton(c.dialog, kDispSaveSettings));
+    EXPECT_TRUE(IsWindow(c.dialog));
+    cancelText = Text(c.dialog, IDCANCEL);
+    TestPressButton(c.dialog, IDCANCEL);
+  });
+  EXPECT_EQ(DoDisplayOptions(nullptr), 1);
+  EXPECT_EQ(cancelText, "&Close");
+  EXPECT_EQ(Written(1600, kDisplayKeys), std::vector<std::uint32_t>(kDisplayKeys));  // all, even session-only
+  EXPECT_EQ(GetIntSetting(1600, 1607, -5, 0), 1);
+  EXPECT_EQ(GetIntSetting(1600, 1804, -5, 0), 1);
+  EXPECT_EQ(GetAnimationDelay(), 1);  // what was saved stays in force after Close
+  EXPECT_EQ(gDisplay.currentOnly, 1);
 }
 
 // New colours or pan and zoom steps need the part view drawn again, also when DISPLAY is closed.
@@ -279,7 +303,11 @@ TEST_P(DisplayDialogTest, ColorsGivesTheSwatchToEverySelectedSlot) {
     TestPressButton(c.dialog, kColorsSwatchFirst + 2);
     TestPressButton(c.dialog, IDOK);
   });
+  static int repaints = 0;
+  repaints = 0;
+  gSettingsLinks.repaintMdiChildren = [] { ++repaints; };
   EXPECT_EQ(ColorsDialog(nullptr), 1);
+  EXPECT_EQ(repaints, 1);  // the windows show the new colours
   ASSERT_EQ(names.size(), 14u);
   EXPECT_EQ(names[0], "Report Background");
   EXPECT_EQ(names[13], "Selected Operation");

@@ -3,6 +3,7 @@
 #include "ui_fixture.h"
 
 DocumentUi* DocumentUi::current = nullptr;
+RebuildMachining DocumentUi::realMachining = {};
 FrameSpy DocumentUi::spy;
 
 namespace {
@@ -75,6 +76,7 @@ void DocumentUi::SetUp() {
   ASSERT_EQ(CreateMessageList(frame_, nullptr), 0);
   SizeMessageList(frame_);
   RegisterOperationClipboardFormat();
+  realMachining = gRebuildMachining;
   gRebuildMachining = {Machine, Machine, Brake};
 }
 
@@ -96,7 +98,7 @@ void DocumentUi::TearDown() {
   gDocumentLinks = {};
   gEditLinks = {};
   gRebuildLinks = {};
-  gRebuildMachining = {};
+  gRebuildMachining = realMachining;
   ResetDisplayForTest();
   ResetMessageBoxesForTest();
   ResetDialogsForTest();
@@ -141,7 +143,7 @@ PlacementRecord* NewPlacement(Vec3 start, Vec3 end) {
 
 ListNode* DocumentUi::AddPunch(double x, double y, std::int32_t size, std::uint32_t machine) {
   ToolRecord tool = {};
-  tool.toolCode = machine == MachineDrill ? 20200 : 20300;
+  tool.toolCode = machine == MachineDrill ? 20202 : 20300;
   tool.machineKind = machine;
   tool.direction = {0, 0, -1};
   tool.tool.shapeWord = tool.toolCode;
@@ -153,14 +155,16 @@ ListNode* DocumentUi::AddPunch(double x, double y, std::int32_t size, std::uint3
 
 ListNode* DocumentUi::AddBrake(double x) {
   ToolRecord tool = {};
-  tool.toolCode = 20400;
+  tool.toolCode = 20400;  // the shop's angle brake: pattern class 2, a rectangular outline
   tool.machineKind = MachineBrake;
   tool.direction = {0, 0, -1};
-  tool.tool.shapeWord = tool.toolCode;
+  tool.tool.shapeWord = tool.toolCode | (2u << 24) | (1u << 28);
   tool.size.sizes[0] = 1250;
+  tool.size.sizes[1] = 5000;
   std::snprintf(tool.size.name, sizeof tool.size.name, "B%g", x);
   StampToolRecord(&tool, 0);
-  PlacementRecord* r = NewPlacement({x, 0, 0.06}, {x, gStock.width, 0.06});
+  // The bend line runs past both sides of the sheet.
+  PlacementRecord* r = NewPlacement({x, -0.5, 0.06}, {x, gStock.width + 0.5, 0.06});
   r->end.refWord = 0;  // the bend line's end stands where it is
   return AddOperationOf(&tool, r, kBrakeExtraSize, nullptr);
 }

@@ -64,6 +64,7 @@ class DocumentUi : public ::testing::Test {
   std::vector<std::uint32_t> PerformedIds() const;
 
   static DocumentUi* current;
+  static RebuildMachining realMachining;  // the model's, put back after each case
   static FrameSpy spy;
   HWND frame_ = nullptr;
   HWND view_ = nullptr;

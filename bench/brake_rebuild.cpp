@@ -1,0 +1,135 @@
+// Rebuilding a 48 x 96 x 0.06 inch sheet with N round punches and then one or four 90-degree bends
+// across it, in list order as the rebuild performs them (brakes last), mass summed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "document/operation_list.h"
+#include "document/pattern.h"
+#include "document/records.h"
+#include "document/snap.h"
+#include "kernel/alloc.h"
+#include "model/brake.h"
+#include "model/edge_chain.h"
+#include "model/endpoints.h"
+#include "model/mass.h"
+#include "model/part_model.h"
+#include "model/punch.h"
+#include "model/tool_outline.h"
+
+namespace {
+
+constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
+
+ToolRecord Tool(std::uint32_t code, std::uint32_t machine, std::int32_t size1, Vec3 direction) {
+  ToolRecord t;
+  std::memset(&t, 0, sizeof t);
+  t.toolCode = code;
+  t.machineKind = machine;
+  t.direction = direction;
+  t.tool.shapeWord = code | (1u << 28);
+  t.size.sizes[0] = size1;
+  t.size.sizes[1] = 10000;
+  return t;
+}
+
+OperationRecord* AddOperation(ToolRecord* tool, std::uint32_t machine, Vec3 start, Vec3 end, Vec3 direction) {
+  auto* p = static_cast<PlacementRecord*>(AllocMemory(sizeof(PlacementRecord)));
+  std::memset(p, 0, sizeof *p);
+  p->operationId = TakeOperationId();
+  p->startPos = start;
+  p->endPos = end;
+  p->direction = direction;
+  p->patternKind = 1;
+  p->patternWord = PackPatternWord(0, 1, 0, 1);
+  OperationRecord* op = CreateOperation(p, machine, tool, nullptr, machine == MachineBrake ? kBrakeExtraSize : 0);
+  op->flags |= OpResolved;
+  return op;
+}
+
+// The bend lines lie between rows of holes (rows 0.96 apart from 0.48), 0.23 clear of them. The
+// first two lift the sheet's ends, the others the parts beyond them with the bends already made.
+const double kBendAt[4] = {12.48, 84.48, 36.48, 60.48};
+
+// The first side crosses the bend line, the second runs along it: the flange is on the second's left.
+Curve3D* BendOutline(double y, bool flangeAbove) {
+  const double w = 0.05, x0 = flangeAbove ? -0.5 : 48.5, x1 = flangeAbove ? 48.5 : -0.5, s = flangeAbove ? 1 : -1;
+  Vec3 p[4] = {{x0, y + s * w, kThickness}, {x0, y - s * w, kThickness}, {x1, y - s * w, kThickness},
+               {x1, y + s * w, kThickness}};
+  Curve3D* c = ChainCurveStart(&p[0]);
+  for (int k = 1; k < 4; ++k) c = ChainCurveAddPoint(c, &p[k]);
+  return ChainCurveClose(c);
+}
+
+void RebuildWithBends(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), bends = static_cast<int>(state.range(1));
+  SnapReset();
+  PatternReset();
+  std::memset(&gStock, 0, sizeof gStock);
+  gStock.length = kLength;
+  gStock.width = kWidth;
+  gStock.thickness = kThickness;
+  gStock.material.properties[MatDensity] = 2830;
+  ToolRecord punch = Tool(20300, MachinePunch, 5000, {0, 0, -1});
+  punch.tool.shapeWord = 20300;
+  ToolRecord brake = Tool(20400, MachineBrake, 1000, {0, 0, -1});
+  OperationListStateReset();
+  for (int k = 0; k < n; ++k) {
+    const Vec3 at = {0.6 + 1.2 * (k % 40), 0.48 + 0.96 * (k / 40), kThickness};
+    AddOperation(&punch, MachinePunch, at, at, punch.direction);
+  }
+  for (int b = 0; b < bends; ++b) {
+    const double y = kBendAt[b];
+    const bool above = b % 2 == 1;
+    AddOperation(&brake, MachineBrake, {above ? -0.5 : 48.5, y, kThickness}, {above ? 48.5 : -0.5, y, kThickness},
+                 brake.direction);
+  }
+  double volume = 0;
+  for (auto _ : state) {
+    FreeModel();
+    CreateModelLists();
+    CreateStockBlank(kLength, kWidth, kThickness, 0);
+    for (ListNode* node = ListHead(OperationList); node; node = node->next) {
+      UpdateOperationEndpoints(OperationOf(node), nullptr);
+      AttachOperationEndpoints(OperationOf(node), nullptr, 0);
+    }
+    int b = 0;
+    for (ListNode* node = ListHead(OperationList); node; node = node->next) {
+      OperationRecord* op = OperationOf(node);
+      SheetFacePair pair = {};
+      int result = 0;
+      if (op->machineKind == MachinePunch) {
+        Curve3D* outline = BuildToolOutline(&punch, nullptr, &op->placement->startPos, nullptr);
+        int changed = 0;
+        result = PunchThrough(outline, op, &punch.direction, &pair, &changed, nullptr);
+        CurveFree(outline);
+      } else {
+        Curve3D* outline = BendOutline(kBendAt[b], b % 2 == 1);
+        result = PerformBrakeOperation(&brake, outline, op, kPi / 2, 4000, &pair, nullptr);
+        CurveFree(outline);
+        ++b;
+      }
+      if (result) {
+        state.SkipWithError("an operation failed");
+        break;
+      }
+    }
+    UpdateMassProperties();
+    volume = GetPartVolume();
+    benchmark::DoNotOptimize(volume);
+  }
+  state.counters["faces"] = ListCount(gModel.faces);
+  state.counters["volume"] = volume;
+  state.SetComplexityN(n);
+  FreeModel();
+  EdgeChainReset();
+  ListFreeWith(OperationList, FreeOperation);
+  OperationList = nullptr;
+}
+
+}  // namespace
+
+BENCHMARK(RebuildWithBends)
+    ->ArgsProduct({{10, 100, 1000, 4000}, {1, 4}})
+    ->ArgNames({"punches", "bends"})
+    ->Unit(benchmark::kMillisecond);
