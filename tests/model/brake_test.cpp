@@ -475,3 +475,60 @@ TEST_F(BrakeZone, NoAngleDoesNoWorkAndMoreThanAHemIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using BrakeUse = BrakeHoles;
+
+TEST_F(BrakeUse, TheAllowanceForDisplayComesFromThePlacement) {
+  PlacementRecord p;
+  std::memset(&p, 0, sizeof p);
+  p.direction = {0, 0, -1};  // one right angle
+  double tail[3] = {};
+  EXPECT_EQ(ComputeBendAllowance(&p, tail, 0.06, 4000, &brake), 1);
+  EXPECT_NEAR(tail[0], 0.05, 1e-12);
+  EXPECT_NEAR(tail[1], 0.1162389, 1e-7);
+  EXPECT_DOUBLE_EQ(tail[2], 0.06);
+  // The placement's own K factor wins over the stock's; twice the length is a hem.
+  p.kFactor = 5000;
+  p.direction = {0, 0, -2};
+  ComputeBendAllowance(&p, tail, 0.06, 4000, &brake);
+  EXPECT_NEAR(tail[0], 0.006, 1e-12);
+  EXPECT_NEAR(tail[1], (0.5 * 0.06 + 0.006) * kPi, 1e-12);
+}
+
+TEST_F(BrakeUse, APunchAcrossTheFoldedBendsTangentEdgeFindsTheSurfaceUneven) {
+  ASSERT_EQ(BendAtTwo(), 0);
+  ToolRecord hole = MakeTool(20300, 0, {4000});
+  EXPECT_EQ(Punch(&hole, 2.0581195, 1), kUnevenText);
+  EXPECT_TRUE(Consistent());
+}
+
+TEST_F(BrakeUse, RunningOutOfMemoryAnywhereFailsCleanly) {
+  ASSERT_EQ(Punch(&big, 2, 1), 0);
+  int succeeded = 0;
+  for (long pass = 0; pass < 4000 && !succeeded; ++pass) {
+    FreeTestOperations();
+    FreeModel();
+    MakeBlank();
+    ASSERT_EQ(Punch(&big, 2, 1), 0);
+    OperationRecord* op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
+    Curve3D* outline = LineOutline(2, -0.5, 2.5, 0.06);
+    SheetFacePair pair = {};
+    AllocFailAfter(pass);
+    const int r = PerformBrakeOperation(&brake, outline, op, kPi / 2, 4000, &pair, nullptr);
+    AllocFailAfter(-1, 0);
+    CurveFree(outline);
+    // Done, refused before any change, or changed and to be rebuilt: never a half-made success.
+    EXPECT_TRUE(r == 0 || r == kBrakeMemoryText || r < 0 || r == kBrakeClearanceText) << pass << ": " << r;
+    if (r == 0) {
+      succeeded = 1;
+      UpdateMassProperties();
+      EXPECT_TRUE(Consistent());
+    }
+    if (r > 0) EXPECT_EQ(CountFacesWithId(op->operationId), 0) << pass;
+  }
+  EXPECT_TRUE(succeeded);
+}
+
+}  // namespace
