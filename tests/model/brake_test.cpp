@@ -526,7 +526,9 @@ TEST_F(BrakeUse, RunningOutOfMemoryAnywhereFailsCleanly) {
       UpdateMassProperties();
       EXPECT_TRUE(Consistent());
     }
-    if (r > 0) EXPECT_EQ(CountFacesWithId(op->operationId), 0) << pass;
+    if (r > 0) {
+      EXPECT_EQ(CountFacesWithId(op->operationId), 0) << pass;
+    }
   }
   EXPECT_TRUE(succeeded);
 }
