@@ -99,8 +99,7 @@ void FreeWork(BendWork* w) {
   ListFree(w->flangePieces);
   ListFree(w->bendPieces[0]);
   ListFree(w->bendPieces[1]);
-  ListFree(w->stayPieces);
-  w->flangePieces = w->bendPieces[0] = w->bendPieces[1] = w->stayPieces = nullptr;
+  w->flangePieces = w->bendPieces[0] = w->bendPieces[1] = nullptr;
 }
 
 // The pieces of a face after its loops are separated: the face first, then the new ones.
@@ -204,8 +203,7 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
   w.flangePieces = ListNew();
   w.bendPieces[0] = ListNew();
   w.bendPieces[1] = ListNew();
-  w.stayPieces = ListNew();
-  if (!made || !w.flangePieces || !w.bendPieces[0] || !w.bendPieces[1] || !w.stayPieces) {
+  if (!made || !w.flangePieces || !w.bendPieces[0] || !w.bendPieces[1]) {
     for (BendFacePass& pass : w.passes) {
       ReleaseCopy(pass.region[1]);
       if (pass.region[2]) DropPieceGroup(pass.region[2]);
@@ -225,7 +223,7 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
   for (BendFacePass& pass : w.passes) {
     if (result) break;
     ModelFace* massFace = pass.face->mass ? pass.face : nullptr;
-    if (!SplitIntoLoops(pass.face, w.stayPieces)) result = -kBrakeMemoryText;
+    if (!SplitIntoLoops(pass.face, nullptr)) result = -kBrakeMemoryText;
     List* flange = ListNew();
     if (!flange || !SplitIntoLoops(pass.region[2], flange)) result = -kBrakeMemoryText;
     if (massFace) TransferCoplanarPieceMass(massFace, flange);

@@ -10,23 +10,13 @@ namespace {
 
 class BrakeUnfold : public BrakeTest {
  protected:
-  int Punch(ToolRecord* tool, double x, double y) {
-    const Vec3 at = {x, y, 0.06};
-    OperationRecord* op = AddOperation(tool, at);
-    Curve3D* outline = BuildToolOutline(tool, nullptr, &at, nullptr);
-    SheetFacePair pair = {};
-    int changed = 0;
-    const int r = PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
-    CurveFree(outline);
-    return r;
-  }
   // The blank with its punches, then the bend at x = 2 (flange x < 2 up); the brake operation.
   OperationRecord* Build(const std::vector<Vec3>& holes, double degrees) {
     FreeTestOperations();
     FreeModel();
     MakeBlank();
     for (const Vec3& h : holes) {
-      ToolRecord* tool = h.z > 0.3 ? &bigRound : &smallRound;
+      ToolRecord* tool = h.z > 0.3 ? &big : &small;
       EXPECT_EQ(Punch(tool, h.x, h.y), 0);
     }
     OperationRecord* op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06}, degrees);
@@ -81,9 +71,6 @@ class BrakeUnfold : public BrakeTest {
       EXPECT_LT(best, 1e-11) << "(" << p.x << ", " << p.y << ", " << p.z << ")";
     }
   }
-
-  ToolRecord smallRound = MakeTool(20300, 0, {800});   // 0.08: inside the strip
-  ToolRecord bigRound = MakeTool(20300, 0, {5000});    // 0.5: across both strip lines
 };
 
 TEST_F(BrakeUnfold, APlainBlank) {
