@@ -107,8 +107,10 @@ int DropHitsAtPosition(const CurvePosition* p, int side, List* list, int n) {
 
 void SnapNurbsParameter(const Nurbs2D* nurbs, double tol, double* t, int span) {
   if (span < nurbs->order - 1 || span > nurbs->count - 1) span = NurbsSpanOf(nurbs, *t, span);
-  if (std::fabs(*t - nurbs->knots[span]) <= tol) *t = nurbs->knots[span];
-  else if (std::fabs(*t - nurbs->knots[span + 1]) <= tol) *t = nurbs->knots[span + 1];
+  if (std::fabs(*t - nurbs->knots[span]) <= tol)
+    *t = nurbs->knots[span];
+  else if (std::fabs(*t - nurbs->knots[span + 1]) <= tol)
+    *t = nurbs->knots[span + 1];
 }
 
 void SnapCurveParameter(const Curve2D* c, double tol, double* t, int span) {
@@ -131,7 +133,8 @@ void SnapCurveParameter(const Curve2D* c, double tol, double* t, int span) {
     case kCurve2DNurbs:
       if (c->record) SnapNurbsParameter(static_cast<const Nurbs2D*>(c->record), tol, t, span);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -147,12 +150,16 @@ void SnapHitParameters(const Curve2D* a, const Curve2D* b, List* list, int n) {
 
 int HitSpanOf(const Curve2D* c, double t) {
   switch (c->type) {
-    case kCurve2DLine: return 1;
-    case kCurve2DArc: return t < 1 ? 0 : t < 2 ? 1 : 2;
-    case kCurve2DProfile: return c->record ? ProfileSpanOf(static_cast<const BulgeProfile*>(c->record), t) : 0;
+    case kCurve2DLine:
+      return 1;
+    case kCurve2DArc:
+      return t < 1 ? 0 : t < 2 ? 1 : 2;
+    case kCurve2DProfile:
+      return c->record ? ProfileSpanOf(static_cast<const BulgeProfile*>(c->record), t) : 0;
     case kCurve2DArcNurbs:
     case kCurve2DNurbs:
       return c->record ? NurbsSpanOf(static_cast<const Nurbs2D*>(c->record), t, c->start.span) : 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }

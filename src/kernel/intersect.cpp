@@ -1,9 +1,10 @@
 // The entry through which the model intersects two plane curves: box prefilter, dispatch by the pair
 // of curve types, arc seams, seam copies of closed curves, overlap ends, limit filter and spans.
+#include "kernel/intersect.h"
+
 #include <cmath>
 #include <utility>
 
-#include "kernel/intersect.h"
 #include "kernel/nurbs2d.h"
 #include "kernel/profile.h"
 #include "kernel/solvers2d.h"
@@ -55,8 +56,7 @@ bool Known(const Curve2D* c) {
 // An arc whose limits run up to the end of its full circle but not from its start reads its seam
 // point as 2, so that a hit there passes the limit filter.
 void ArcSeam(const Curve2D* c, double* t) {
-  if (c->type == kCurve2DArc && c->start.t > gTolBase && c->end.t >= 2 - gTolBase && std::fabs(*t) <= gTolDist)
-    *t = 2;
+  if (c->type == kCurve2DArc && c->start.t > gTolBase && c->end.t >= 2 - gTolBase && std::fabs(*t) <= gTolDist) *t = 2;
 }
 
 // Appends T's records to hits (T freed) and returns how many moved.
@@ -104,9 +104,15 @@ int ProfilePair(const Curve2D* a, const Curve2D* b, List* T) {
   const Curve2D* p = swapped ? b : a;
   const Curve2D* o = swapped ? a : b;
   switch (o->type) {
-    case kCurve2DLine: IntersectProfileWithLine(ProfileOf(p), LineOf(o), o->start.t, o->end.t, T); break;
-    case kCurve2DArc: IntersectProfileWithArc(ProfileOf(p), ArcOf(o), o->start.t, o->end.t, 1, T); break;
-    default: IntersectProfiles2D(ProfileOf(a), ProfileOf(b), T); break;
+    case kCurve2DLine:
+      IntersectProfileWithLine(ProfileOf(p), LineOf(o), o->start.t, o->end.t, T);
+      break;
+    case kCurve2DArc:
+      IntersectProfileWithArc(ProfileOf(p), ArcOf(o), o->start.t, o->end.t, 1, T);
+      break;
+    default:
+      IntersectProfiles2D(ProfileOf(a), ProfileOf(b), T);
+      break;
   }
   if (swapped) SwapHitSides(T, ListCount(T));
   DropSeamCopies(a, b, T);
@@ -126,8 +132,10 @@ void MergeArcSeamHits(List* T, int arcSide) {
       const CurvePosition &oh = arcSide == 1 ? h->posB : h->posA, &og = arcSide == 1 ? g->posB : g->posA;
       double dt = std::fabs(ah.t - ag.t);
       if (std::fabs(oh.t - og.t) <= tol && (dt <= tol || std::fabs(dt - 2) <= tol)) {
-        if (ag.t < ah.t) *h = *g;
-        else if (HitKindOutranks(g->kind, h->kind)) h->kind = g->kind;
+        if (ag.t < ah.t)
+          *h = *g;
+        else if (HitKindOutranks(g->kind, h->kind))
+          h->kind = g->kind;
         ListRemoveNode(T, m);
         CurveHitFree(g);
       }
@@ -174,8 +182,10 @@ int IntersectCurvesGeneral(Curve2D* a, Curve2D* b, List* hits) {
   List* T = ListNew();
   if (!T) return 0;
   if (a->type == kCurve2DProfile || b->type == kCurve2DProfile || IsNurbs(a) || IsNurbs(b)) {
-    if (IsNurbs(a) || IsNurbs(b)) NurbsPair(a, b, T);
-    else ProfilePair(a, b, T);
+    if (IsNurbs(a) || IsNurbs(b))
+      NurbsPair(a, b, T);
+    else
+      ProfilePair(a, b, T);
     FinishHits(a, b, T);
     return MoveHits(T, hits);
   }

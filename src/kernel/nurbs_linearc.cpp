@@ -19,8 +19,7 @@ int WalkSpans(const Nurbs2D* c, const double* ctrl, const CurvePosition* start, 
   Nurbs2DLimits(c, &s, &e);
   if (start) s = *start;
   if (end) e = *end;
-  if (!KnotSpanLocate(c->count, c->order, c->knots, &s) || !KnotSpanLocate(c->count, c->order, c->knots, &e))
-    return 0;
+  if (!KnotSpanLocate(c->count, c->order, c->knots, &s) || !KnotSpanLocate(c->count, c->order, c->knots, &e)) return 0;
   const double* K = c->knots;
   int k = c->order, n = 0;
   Scratch buf(3L * k);
@@ -79,8 +78,8 @@ double ParamAtX(const double* span, int order, double x) {
 
 // A span lying on the axis: its ends are overlap ends (neighbours on the axis cancel their joint),
 // kept within the line's limits x0 .. x1, where the span is cut off when it runs beyond.
-int SpanOnAxis(const double* span, int order, double lo, double hi, int index, const Vec2& S, const Vec2& E,
-               double x0, double x1, List* hits) {
+int SpanOnAxis(const double* span, int order, double lo, double hi, int index, const Vec2& S, const Vec2& E, double x0,
+               double x1, List* hits) {
   double xa = std::fmin(S.x, E.x), xb = std::fmax(S.x, E.x);
   if (xb < x0 - gTolDist || xa > x1 + gTolDist) return 0;
   int n = 0;
@@ -115,8 +114,10 @@ int AxisRec(const double* span, int order, double d, double lo, double hi, int i
       while (k < order && std::fabs(Y(span, fromStart ? k : order - 1 - k) - y0) <= gTolDist) ++k;
       return k;
     };
-    if (std::fabs(S.y) <= gTolDist) return RecordSpanHit(hits, 0, lo, hi, index, S.x, 0, 1, 1, &S, std::fabs(S.y), run(true));
-    if (std::fabs(E.y) <= gTolDist) return RecordSpanHit(hits, 1, lo, hi, index, E.x, 0, 1, 1, &E, std::fabs(E.y), run(false));
+    if (std::fabs(S.y) <= gTolDist)
+      return RecordSpanHit(hits, 0, lo, hi, index, S.x, 0, 1, 1, &S, std::fabs(S.y), run(true));
+    if (std::fabs(E.y) <= gTolDist)
+      return RecordSpanHit(hits, 1, lo, hi, index, E.x, 0, 1, 1, &E, std::fabs(E.y), run(false));
     if (m == 1 && (S.y > gTolDist || E.y < -gTolDist)) return 0;
     if (m == -1 && (S.y < -gTolDist || E.y > gTolDist)) return 0;
     if (AxisCrossingNewton(span, order, &u)) {
@@ -151,8 +152,10 @@ int CoordinateMonotonic(const double* p, int n) {
   int sense = 0;
   for (int i = 1; i < n; ++i) {
     double diff = p[3 * (i - 1) + 2] * p[3 * i + 1] - p[3 * (i - 1) + 1] * p[3 * i + 2];
-    if (sense == 0) sense = diff > gTolDist ? 1 : diff < -gTolDist ? -1 : 0;
-    else if ((sense > 0 && diff < -gTolDist) || (sense < 0 && diff > gTolDist)) return 0;
+    if (sense == 0)
+      sense = diff > gTolDist ? 1 : diff < -gTolDist ? -1 : 0;
+    else if ((sense > 0 && diff < -gTolDist) || (sense < 0 && diff > gTolDist))
+      return 0;
   }
   return sense;
 }
@@ -301,8 +304,8 @@ int IntersectNurbsLine2D(const Nurbs2D* c, const CurvePosition* start, const Cur
   return count;
 }
 
-int IntersectNurbsArc2D(const Nurbs2D* c, const CurvePosition* start, const CurvePosition* end,
-                        const BulgeArc2D* arc, List* hits) {
+int IntersectNurbsArc2D(const Nurbs2D* c, const CurvePosition* start, const CurvePosition* end, const BulgeArc2D* arc,
+                        List* hits) {
   if (!c || c->count < c->order || c->order < 2 || arc->pointFlag) return 0;
   SpanWorkBegin();
   Vec2 centre;

@@ -79,10 +79,11 @@ int PiecesRec(const SubCurve& a, const SubCurve& b, double tol, List* hits) {
   }
   Scratch pa(3L * a.order), pb(3L * b.order);
   double loA, hiA, loB, hiB;
-  if (!pa.ok() || !pb.ok() || !SpanBezierInRange(a, pa.get(), &loA, &hiA) || !SpanBezierInRange(b, pb.get(), &loB, &hiB))
+  if (!pa.ok() || !pb.ok() || !SpanBezierInRange(a, pa.get(), &loA, &hiA) ||
+      !SpanBezierInRange(b, pb.get(), &loB, &hiB))
     return 0;
-  return IntersectSpans2D(pa.get(), a.order, a.d, loA, hiA, a.firstSpan, pb.get(), b.order, b.d, loB, hiB,
-                          b.firstSpan, hits);
+  return IntersectSpans2D(pa.get(), a.order, a.d, loA, hiA, a.firstSpan, pb.get(), b.order, b.d, loB, hiB, b.firstSpan,
+                          hits);
 }
 
 int SelfRec(const SubCurve& c, List* hits) {
@@ -132,8 +133,8 @@ SubCurve WholeOf(const Nurbs2D* c, const CurvePosition* start, const CurvePositi
 }
 }  // namespace
 
-int IntersectNurbsNurbs2D(const Nurbs2D* a, const CurvePosition* aStart, const CurvePosition* aEnd,
-                          const Nurbs2D* b, const CurvePosition* bStart, const CurvePosition* bEnd, List* hits) {
+int IntersectNurbsNurbs2D(const Nurbs2D* a, const CurvePosition* aStart, const CurvePosition* aEnd, const Nurbs2D* b,
+                          const CurvePosition* bStart, const CurvePosition* bEnd, List* hits) {
   if (!a || !b || a->count < a->order || b->count < b->order || a->order < 2 || b->order < 2) return 0;
   SpanWorkBegin();
   SubCurve A = WholeOf(a, aStart, aEnd), B = WholeOf(b, bStart, bEnd);

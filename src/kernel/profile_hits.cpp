@@ -113,8 +113,8 @@ int IntersectProfileWithLine(const BulgeProfile* prof, const Line2D* line, doubl
   return total;
 }
 
-int IntersectProfileWithArc(const BulgeProfile* prof, const BulgeArc2D* arc, double a0, double a1,
-                            int withComplement, List* hits) {
+int IntersectProfileWithArc(const BulgeProfile* prof, const BulgeArc2D* arc, double a0, double a1, int withComplement,
+                            List* hits) {
   BulgeArc2D comp;
   bool hasComp = withComplement && !arc->pointFlag && Arc2DComplement(arc, &comp);
   Vec2 centre;
@@ -126,8 +126,11 @@ int IntersectProfileWithArc(const BulgeProfile* prof, const BulgeArc2D* arc, dou
     auto record = [&](const HitArrays& h, int n, double shift, int i) {
       for (int k = 0; k < n; ++k) {
         double tb = h.tb[k] + shift;
-        m += RecordProfileHit(base + i + h.ta[k], i, tb, tb < 1 ? 0 : tb < 2 ? 1 : 2, &h.points[k], h.kinds[k], m,
-                              hits);
+        m += RecordProfileHit(base + i + h.ta[k], i, tb,
+                              tb < 1   ? 0
+                              : tb < 2 ? 1
+                                       : 2,
+                              &h.points[k], h.kinds[k], m, hits);
       }
     };
     for (int i = 0; i + 1 < p->count; ++i) {

@@ -295,8 +295,8 @@ int IntersectArcsOverlap2D(const BulgeArc2D* a, double a0, double a1, const Bulg
     double t;
     Arc2DPointAtRange(x, tx, &P, nullptr);
     if (!Arc2DFootInRange(y, y0, y1, &P, &t, nullptr) || n >= 4) return;
-    int kind = anyFull || (std::fabs(t - y0) > gTolBase && std::fabs(t - y1) > gTolBase) ? kHitOverlapEnd
-                                                                                          : kHitTouchingEnd;
+    int kind =
+        anyFull || (std::fabs(t - y0) > gTolBase && std::fabs(t - y1) > gTolBase) ? kHitOverlapEnd : kHitTouchingEnd;
     out->ta[n] = xIsA ? tx : t;
     out->tb[n] = xIsA ? t : tx;
     if (!IsNewTouchingEnd(out, kind, n)) return;

@@ -76,8 +76,8 @@ int IntersectBulgePair(const BulgeArc2D* p, const BulgeArc2D* q, double tp[2], d
   // The quadratic vanishes: p lies on q's carrier as far as it can tell.
   Vec2 cP, cQ;
   if (Arc2DCentre(p, &cP) && Arc2DCentre(q, &cQ)) {
-    bool one = IsZeroDist(cP.x - cQ.x) && IsZeroDist(cP.y - cQ.y) &&
-               std::fabs(Arc2DRadius(p) - Arc2DRadius(q)) <= gTolDist;
+    bool one =
+        IsZeroDist(cP.x - cQ.x) && IsZeroDist(cP.y - cQ.y) && std::fabs(Arc2DRadius(p) - Arc2DRadius(q)) <= gTolDist;
     return one ? -1 : 0;
   }
   Vec2 dp = Sub(p->end, p->start), dq = eRaw, w = uScaled;
@@ -172,8 +172,8 @@ int RecordProfileHit(double ta, int spanA, double tb, int spanB, const Vec2* poi
     CurveHit* h = static_cast<CurveHit*>(NodeData(node));
     // One parameter suffices (a vertex or a closed piece's seam reached from two segments), but the
     // points must agree: two crossings close together on a long curve stay two.
-    bool dup = (std::fabs(h->posA.t - ta) <= gTolDist || std::fabs(h->posB.t - tb) <= gTolDist) &&
-               SamePoint(h->point, *point);
+    bool dup =
+        (std::fabs(h->posA.t - ta) <= gTolDist || std::fabs(h->posB.t - tb) <= gTolDist) && SamePoint(h->point, *point);
     if (!dup) continue;
     if (HitKindOutranks(kind, h->kind)) h->kind = kind;
     return 0;

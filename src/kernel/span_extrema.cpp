@@ -183,7 +183,8 @@ int NearestOnSpanGlobal(const double* span, int order, double d, const Vec2* P, 
     // A nearest end counts only where it is a true foot of the perpendicular.
     auto trueFoot = [&](bool atStart) {
       Vec2 S, T;
-      if (!(atStart ? SpanStartPointDirection2D(span, order, d, &S, &T) : SpanEndPointDirection2D(span, order, d, &S, &T)))
+      if (!(atStart ? SpanStartPointDirection2D(span, order, d, &S, &T)
+                    : SpanEndPointDirection2D(span, order, d, &S, &T)))
         return false;
       Vec2 D = {S.x - P->x, S.y - P->y};
       return std::fabs(Vec2Dot(&D, &T)) <= (std::fabs(T.x) + std::fabs(T.y)) * gTolBase;

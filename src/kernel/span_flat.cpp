@@ -63,8 +63,8 @@ void MeanDirection(const Vec2 bounds[2], Vec2* out) {
   if (!Vec2Normalize(&sum, out)) *out = {0, 0};
 }
 
-int FlatCrossingNewton(const Span2D* p, double up0, double tolP, const Span2D* q, double uq0, double tolQ,
-                       double* up, double* uq) {
+int FlatCrossingNewton(const Span2D* p, double up0, double tolP, const Span2D* q, double uq0, double tolQ, double* up,
+                       double* uq) {
   double u = up0, v = uq0;
   int kind = 0, maxOrder = (p->order > q->order ? p->order : q->order) + 1;
   auto done = [&](int result) {
@@ -95,8 +95,9 @@ int FlatCrossingNewton(const Span2D* p, double up0, double tolP, const Span2D* q
     bool apart = std::fabs(e) > gTolDist;
     if (!(std::fabs(f1) > gTolDist)) {
       if (apart) return done(-1);
-      bool joint = r > 0 ? (std::fabs(u) < tolP && std::fabs(v - 1) < tolQ) || (std::fabs(u - 1) < tolP && std::fabs(v) < tolQ)
-                         : (std::fabs(u) < tolP && std::fabs(v) < tolQ) || (std::fabs(u - 1) < tolP && std::fabs(v - 1) < tolQ);
+      bool joint =
+          r > 0 ? (std::fabs(u) < tolP && std::fabs(v - 1) < tolQ) || (std::fabs(u - 1) < tolP && std::fabs(v) < tolQ)
+                : (std::fabs(u) < tolP && std::fabs(v) < tolQ) || (std::fabs(u - 1) < tolP && std::fabs(v - 1) < tolQ);
       // Touching with a vanishing slope: a contact of order two at least, even where the seed
       // landed on it at once and no estimate was made yet.
       return done(joint ? -1 : kind > 0 ? kind : std::fabs(f2) > gTolDist ? 2 : 0);

@@ -131,8 +131,8 @@ int CrossingNewton(const Span2D* a, double uA0, double tolA, const Span2D* b, do
   return 0;
 }
 
-int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, double* uA, double* uB,
-                   double* residual, Vec2* point) {
+int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, double* uA, double* uB, double* residual,
+                   Vec2* point) {
   Vec2 da = {a->end.x - a->start.x, a->end.y - a->start.y}, db = {b->end.x - b->start.x, b->end.y - b->start.y};
   Vec2 w = {b->start.x - a->start.x, b->start.y - a->start.y};
   double x = Cross(da, db);
@@ -159,8 +159,10 @@ int IntersectSpansRec(const Span2D* a, const Span2D* b, List* hits, int depth) {
       return RecordSpanHit(hits, uA, a->lo, a->hi, a->index, uB, b->lo, b->hi, b->index, &point, residual, 1);
   }
   const Span2D* split = nullptr;
-  if (a->measure < 0) split = a;
-  else if (b->measure < 0) split = b;
+  if (a->measure < 0)
+    split = a;
+  else if (b->measure < 0)
+    split = b;
   else {
     const Span2D* larger = a->measure > b->measure ? a : b;
     if (larger->measure >= std::sqrt(gTolDist)) split = larger;

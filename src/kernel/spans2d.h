@@ -62,8 +62,8 @@ void FreeExtremumList(List* list);
 int NearestOnSpanGlobal(const double* span, int order, double d, const Vec2* P, double* t, Vec2* X, double* dist);
 
 // Span pairs by subdivision; hits carry knot spans and curve parameters.
-int IntersectNurbsNurbs2D(const Nurbs2D* a, const CurvePosition* aStart, const CurvePosition* aEnd,
-                          const Nurbs2D* b, const CurvePosition* bStart, const CurvePosition* bEnd, List* hits);
+int IntersectNurbsNurbs2D(const Nurbs2D* a, const CurvePosition* aStart, const CurvePosition* aEnd, const Nurbs2D* b,
+                          const CurvePosition* bStart, const CurvePosition* bEnd, List* hits);
 int SelfIntersectNurbs2D(const Nurbs2D* c, const CurvePosition* start, const CurvePosition* end, List* hits);
 int IntersectSpans2D(const double* a, int na, double da, double loA, double hiA, int spanA, const double* b, int nb,
                      double db, double loB, double hiB, int spanB, List* hits);
@@ -80,8 +80,8 @@ int DescribeSpan(Span2D* s, int classHint);
 int SplitSpanHalves(const Span2D* s, Span2D* left, Span2D* right, double** buffer);
 int SplitSpanAt(const Span2D* s, double u, Span2D* left, Span2D* right, double** buffer);
 int IntersectSpansRec(const Span2D* a, const Span2D* b, List* hits, int depth);
-int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, double* uA, double* uB,
-                   double* residual, Vec2* point);
+int RefineCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, double* uA, double* uB, double* residual,
+                   Vec2* point);
 int CrossingNewton(const Span2D* a, double uA0, double tolA, const Span2D* b, double uB0, double tolB, double* uA,
                    double* uB);
 
@@ -92,16 +92,16 @@ int IntersectFlatSpansChecked(const Span2D* a, const Span2D* b, List* hits, int 
 int IntersectFlatSpansFound(const Span2D* a, const Span2D* b, List* hits, int depth, int* found);
 void MeanDirection(const Vec2 bounds[2], Vec2* out);
 int SeedFlatCrossing(const Span2D* a, double tolA, const Span2D* b, double tolB, double* uA, double* uB);
-int FlatCrossingNewton(const Span2D* p, double up0, double tolP, const Span2D* q, double uq0, double tolQ,
-                       double* up, double* uq);
+int FlatCrossingNewton(const Span2D* p, double up0, double tolP, const Span2D* q, double uq0, double tolQ, double* up,
+                       double* uq);
 int OverlapFlatSpans(const Span2D* a, const Span2D* b, double ua[2], double ub[2], int kinds[2]);
 
 // B-splines between their limits against a line's carrier (an overlap bounded by the line's limits
 // l0 .. l1) and against an arc's full circle (arc parameters 0 .. 2, the quarter index as span).
 int IntersectNurbsLine2D(const Nurbs2D* n, const CurvePosition* start, const CurvePosition* end, const Line2D* line,
                          double l0, double l1, List* hits);
-int IntersectNurbsArc2D(const Nurbs2D* n, const CurvePosition* start, const CurvePosition* end,
-                        const BulgeArc2D* arc, List* hits);
+int IntersectNurbsArc2D(const Nurbs2D* n, const CurvePosition* start, const CurvePosition* end, const BulgeArc2D* arc,
+                        List* hits);
 int AxisMonotonicity(const double* span, int order, double* ymin, double* ymax, double* u);
 int CoordinateMonotonic(const double* points, int n);
 int CoordinateMinMax(const double* points, int n, int sense, double* min, int* imin, double* max, int* imax);

@@ -350,3 +350,16 @@ TEST_F(SolverPart, TheOriginOperationSetsTheUserOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SolverPart, CentringWaitsForTheStocksSize) {
+  PlacementRecord* s = Punch(kIdH, 2, 4);
+  Refer(&s->start, 0, RefCentred, 0, 0);
+  gStock.dims[StockDimLength].alternateRef = 20099;  // a length that never resolves
+  EXPECT_EQ(Solve(), kCircularReference);
+  EXPECT_EQ(s->start.resolved, 6u);
+  EXPECT_DOUBLE_EQ(s->startPos.x, 2);
+}
+
+}  // namespace

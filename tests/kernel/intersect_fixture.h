@@ -129,8 +129,8 @@ inline ::testing::AssertionResult HitIsSound(const Curve2D* a, const Curve2D* b,
     return ::testing::AssertionFailure() << "point (" << h.point.x << ", " << h.point.y << ") is " << da
                                          << " from a at " << h.posA.t << " and " << db << " from b at " << h.posB.t;
   if (h.posA.span != HitSpanOf(a, h.posA.t) || h.posB.span != HitSpanOf(b, h.posB.t))
-    return ::testing::AssertionFailure() << "spans " << h.posA.span << "/" << h.posB.span << " at t " << h.posA.t
-                                         << "/" << h.posB.t;
+    return ::testing::AssertionFailure() << "spans " << h.posA.span << "/" << h.posB.span << " at t " << h.posA.t << "/"
+                                         << h.posB.t;
   auto inside = [](const Curve2D* c, double t) { return t >= c->start.t - gTolBase && t <= c->end.t + gTolBase; };
   if (!inside(a, h.posA.t) || !inside(b, h.posB.t)) return ::testing::AssertionFailure() << "outside the limits";
   return ::testing::AssertionSuccess();
@@ -155,7 +155,11 @@ struct Case {
   bool closedForm = true;       // residuals are 0; else within gTolDist
   Case(std::string n, std::function<Curve2D*()> ma, std::function<Curve2D*()> mb, std::vector<Expect> m,
        std::vector<Expect> i = {}, bool ordered = false)
-      : name(std::move(n)), a(std::move(ma)), b(std::move(mb)), model(std::move(m)), initial(std::move(i)),
+      : name(std::move(n)),
+        a(std::move(ma)),
+        b(std::move(mb)),
+        model(std::move(m)),
+        initial(std::move(i)),
         inListOrder(ordered) {}
   Case& Iterative(double tol) {
     tTol = tol;

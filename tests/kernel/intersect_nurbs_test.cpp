@@ -26,38 +26,68 @@ Curve2D* Straight3() { return Nurbs({{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}}
 std::vector<Case> Cases() {
   const double r = std::sqrt(0.5);
   std::vector<Case> c = {
-      {"N1 two B-spline lines", [] { return NLine(0, 0, 1, 1); }, [] { return NLine(0, 1, 1, 0); },
+      {"N1 two B-spline lines",
+       [] { return NLine(0, 0, 1, 1); },
+       [] { return NLine(0, 1, 1, 0); },
        {{1, 0.5, 0.5, 1, 1}}},
-      {"N1 B-spline and line", [] { return NLine(0, 0, 1, 1); }, [] { return Line(0, 1, 1, 0); },
+      {"N1 B-spline and line",
+       [] { return NLine(0, 0, 1, 1); },
+       [] { return Line(0, 1, 1, 0); },
        {{1, 0.5, 0.5, 1, 1}}},
-      {"N1 line and B-spline", [] { return Line(0, 1, 1, 0); }, [] { return NLine(0, 0, 1, 1); },
+      {"N1 line and B-spline",
+       [] { return Line(0, 1, 1, 0); },
+       [] { return NLine(0, 0, 1, 1); },
        {{1, 0.5, 0.5, 1, 1}}},
       {"N2 parabola on its tangent", Parabola, [] { return NLine(-1, 0, 1, 0); }, {{2, 0.5, 0.5, 2, 1}}},
       {"N2 parabola on a tangent line", Parabola, [] { return Line(-1, 0, 1, 0); }, {{2, 0.5, 0.5, 2, 1}}},
-      {"N2 parabola crossing a line", Parabola, [] { return Line(-1, 0.5, 1, 0.5); },
+      {"N2 parabola crossing a line",
+       Parabola,
+       [] { return Line(-1, 0.5, 1, 0.5); },
        {{1, (1 - r) / 2, (1 - r) / 2}, {1, (1 + r) / 2, (1 + r) / 2}}},
-      {"N2 parabola crossing a B-spline", Parabola, [] { return NLine(-1, 0.5, 1, 0.5); },
+      {"N2 parabola crossing a B-spline",
+       Parabola,
+       [] { return NLine(-1, 0.5, 1, 0.5); },
        {{1, (1 - r) / 2, (1 - r) / 2}, {1, (1 + r) / 2, (1 + r) / 2}}},
       {"N3 identical spans", Cubic, Cubic, {{-2, 0, 0}, {-2, 1, 1}}},
-      {"N3 identical spans reversed", Cubic,
-       [] { return Nurbs({{3, 1, 1}, {2, -1, 1.6}, {1, 2, 0.7}, {0, 0, 1}}, 4); }, {{-2, 0, 1}, {-2, 1, 0}}},
+      {"N3 identical spans reversed",
+       Cubic,
+       [] {
+         return Nurbs({{3, 1, 1}, {2, -1, 1.6}, {1, 2, 0.7}, {0, 0, 1}}, 4);
+       },
+       {{-2, 0, 1}, {-2, 1, 0}}},
       {"N3 identical runs of spans", Straight3, Straight3, {{-2, 0, 0}, {-2, 3, 3}}},
       {"N4 collinear run along a line", Straight3, [] { return Line(-1, 0, 4, 0); }, {{-2, 0, 0.2}, {-2, 3, 0.8}}},
-      {"N4 turned by 30 degrees", [] { return Turned(Straight3(), 30); }, [] { return Turned(Line(-1, 0, 4, 0), 30); },
+      {"N4 turned by 30 degrees",
+       [] { return Turned(Straight3(), 30); },
+       [] { return Turned(Line(-1, 0, 4, 0), 30); },
        {{-2, 0, 0.2}, {-2, 3, 0.8}}},
       {"N4 along a shorter line", Straight3, [] { return Line(0.5, 0, 2.5, 0); }, {{-2, 0.5, 0}, {-2, 2.5, 1}}},
       {"N4 along a B-spline line", Straight3, [] { return NLine(-1, 0, 4, 0); }, {{-2, 0, 0.2}, {-2, 3, 0.8}}},
-      {"N5 through the circle's start", [] { return NLine(0, -1, 2, 1); }, [] { return Circle(0, 0, 1); },
+      {"N5 through the circle's start",
+       [] { return NLine(0, -1, 2, 1); },
+       [] { return Circle(0, 0, 1); },
        {{1, 0, 1.5, 1, 1}, {1, 0.5, 0, 1, 0}}},
-      {"N5 through the seam of limits 0.5..2", [] { return NLine(0, -1, 2, 1); },
-       [] { return Circle(0, 0, 1, 0.5, 2); }, {{1, 0, 1.5, 1, 1}, {1, 0.5, 2, 1, 2}}},
+      {"N5 through the seam of limits 0.5..2",
+       [] { return NLine(0, -1, 2, 1); },
+       [] { return Circle(0, 0, 1, 0.5, 2); },
+       {{1, 0, 1.5, 1, 1}, {1, 0.5, 2, 1, 2}}},
       {"N5 at a quarter joint", [] { return NLine(0, 0, 0, 2); }, [] { return Circle(0, 0, 1); }, {{1, 0.5, 0.5}}},
-      {"N5 circle and B-spline", [] { return Circle(0, 0, 1); }, [] { return NLine(0, -1, 2, 1); },
+      {"N5 circle and B-spline",
+       [] { return Circle(0, 0, 1); },
+       [] { return NLine(0, -1, 2, 1); },
        {{1, 0, 0.5, 0, 1}, {1, 1.5, 0, 1, 1}}},
-      {"N8 half circle of a profile", [] { return Profile({{0, 0}, {2, 0}, {2, -2}}, {1}); },
-       [] { return NLine(1, -2, 1, 2); }, {{1, 0.5, 0.25, 0, 1}}},
-      {"N8 B-spline and profile", [] { return NLine(1, -2, 1, 2); },
-       [] { return Profile({{0, 0}, {2, 0}, {2, -2}}, {1}); }, {{1, 0.25, 0.5, 1, 0}}},
+      {"N8 half circle of a profile",
+       [] {
+         return Profile({{0, 0}, {2, 0}, {2, -2}}, {1});
+       },
+       [] { return NLine(1, -2, 1, 2); },
+       {{1, 0.5, 0.25, 0, 1}}},
+      {"N8 B-spline and profile",
+       [] { return NLine(1, -2, 1, 2); },
+       [] {
+         return Profile({{0, 0}, {2, 0}, {2, -2}}, {1});
+       },
+       {{1, 0.25, 0.5, 1, 0}}},
   };
   for (Case& k : c) k.Iterative(k.model.size() && k.model[0].kind == 2 ? 1e-6 : 1e-9);
   return c;
@@ -109,7 +139,10 @@ TEST_P(NurbsIntersect, ClosedFormsCrossCheckedThroughBSplines) {
       {[] { return Circle(0, 0, 1); }, [] { return Circle(0, 2, 1); }},
       {[] { return Circle(0, 0, 1); }, [] { return Circle(1.9, 0, 1); }},
       {[] { return ArcDeg(0, 0, 1, 10, 170); }, [] { return Line(-2, 0.5, 2, 0.5); }},
-      {[] { return Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}); }, [] { return Circle(0.5, 0.5, 0.6); }},
+      {[] {
+         return Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+       },
+       [] { return Circle(0.5, 0.5, 0.6); }},
   };
   for (size_t p = 0; p < std::size(pairs); ++p) {
     Curve2D* a = pairs[p].a();
@@ -129,7 +162,8 @@ TEST_P(NurbsIntersect, ClosedFormsCrossCheckedThroughBSplines) {
         EXPECT_NEAR(got[i].posA.t, want[i].posA.t, tol);
         EXPECT_NEAR(got[i].posB.t, want[i].posB.t, tol);
         EXPECT_TRUE(HitIsSound(na, nb, got[i], std::max(1e-9, gTolDist)));
-        EXPECT_TRUE(Near2(got[i].point, want[i].point, want[i].kind == 2 ? 4 * ContactTolerance(2) : std::max(1e-9, gTolDist)));
+        EXPECT_TRUE(
+            Near2(got[i].point, want[i].point, want[i].kind == 2 ? 4 * ContactTolerance(2) : std::max(1e-9, gTolDist)));
       }
       if (na != a) Curve2DFree(na);
       if (nb != b) Curve2DFree(nb);

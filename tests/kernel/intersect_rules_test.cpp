@@ -118,9 +118,9 @@ TEST_F(HitRules, SnapsToExactParameters) {
   struct Row {
     Curve2D* c;
     double t, want;
-  } rows[] = {{line, 1e-7, 0},         {line, 1 - 1e-7, 1},       {line, 0.3, 0.3},   {line, 2e-6, 2e-6},
-              {arc, 0.5 + 1e-7, 0.5},  {arc, 1.5 - 1e-7, 1.5},     {arc, 2 - 1e-7, 2 - 1e-7},
-              {arc, 1e-7, 0},          {arc, 0.25, 0.25}};
+  } rows[] = {{line, 1e-7, 0},           {line, 1 - 1e-7, 1},    {line, 0.3, 0.3},
+              {line, 2e-6, 2e-6},        {arc, 0.5 + 1e-7, 0.5}, {arc, 1.5 - 1e-7, 1.5},
+              {arc, 2 - 1e-7, 2 - 1e-7}, {arc, 1e-7, 0},         {arc, 0.25, 0.25}};
   for (const Row& r : rows) {
     double t = r.t;
     SnapCurveParameter(r.c, gTolBase, &t, 0);
@@ -161,14 +161,15 @@ TEST_F(HitRules, OverlapEndsMergeOnlyWithTheirOwnPair) {
 TEST_F(HitRules, OutOfMemoryNeverReadsAsCoincidence) {
   struct Pair {
     Curve2D *a, *b;
-  } pairs[] = {{Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Profile({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}})},
-               {Circle(0, 0, 1), Circle(0, 0, 1)},
-               {Line(0, 0, 2, 0), Line(1, 0, 3, 0)},
-               {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Circle(0.5, 0.5, 0.6)},
-               {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Nurbs({{0, 1, 1}, {3, 0, 1}}, 2)},
-               {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Line(0, 0.3, 3, 0.3)},
-               {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Circle(1.5, 0.3, 1)},
-               {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Nurbs({{-1, 0.5, 1}, {0.5, 0.2, 2}, {2, 0.5, 1}}, 3)}};
+  } pairs[] = {
+      {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Profile({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}})},
+      {Circle(0, 0, 1), Circle(0, 0, 1)},
+      {Line(0, 0, 2, 0), Line(1, 0, 3, 0)},
+      {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Circle(0.5, 0.5, 0.6)},
+      {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Nurbs({{0, 1, 1}, {3, 0, 1}}, 2)},
+      {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Line(0, 0.3, 3, 0.3)},
+      {Nurbs({{0, 0, 1}, {1, 2, 0.7}, {2, -1, 1.6}, {3, 1, 1}}, 4), Circle(1.5, 0.3, 1)},
+      {Profile({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), Nurbs({{-1, 0.5, 1}, {0.5, 0.2, 2}, {2, 0.5, 1}}, 3)}};
   for (const Pair& p : pairs) {
     int full = static_cast<int>(Intersect(p.a, p.b).size());
     ASSERT_GT(full, 0);
@@ -254,4 +255,58 @@ TEST_F(HitRules, SpanSolversOnNaNEndWithinTheirBudget) {
   double t, v;
   EXPECT_EQ(ScalarExtremum(pairs, 3, 0, &t, &v), 0);
   Curve2DFree(c);
+}
+
+TEST_F(HitRules, CarrierSolverDetails) {
+  HitArrays h;
+  // A touching end at (0, 2) is the one at (0, 0): the full circle's period.
+  h.ta[0] = 0;
+  h.tb[0] = 0;
+  h.ta[1] = 0;
+  h.tb[1] = 2;
+  EXPECT_EQ(IsNewTouchingEnd(&h, kHitTouchingEnd, 1), 0);
+  EXPECT_EQ(IsNewTouchingEnd(&h, kHitOverlapEnd, 1), 1) << "only touching ends are tested";
+  // Two half circles of one circle meet at both ends and share no stretch.
+  BulgeArc2D upper = {{1, 0}, 1, {-1, 0}, 0}, lower = {{-1, 0}, 1, {1, 0}, 0};
+  EXPECT_EQ(IntersectBulgeSegments(&upper, &lower, &h), -1);
+  ASSERT_EQ(OverlapBulgeSegments(&upper, 0, 1, &lower, 0, 1, &h), 2);
+  EXPECT_EQ(h.kinds[0], kHitTouchingEnd);
+  EXPECT_EQ(h.kinds[1], kHitTouchingEnd);
+  // The same half twice, and reversed: one shared stretch, two overlap ends either way.
+  BulgeArc2D back = {{-1, 0}, -1, {1, 0}, 0};
+  for (const BulgeArc2D* other : {&upper, &back}) {
+    ASSERT_EQ(OverlapBulgeSegments(&upper, 0, 1, other, 0, 1, &h), 2);
+    EXPECT_EQ(h.kinds[0], kHitOverlapEnd);
+    EXPECT_EQ(h.kinds[1], kHitOverlapEnd);
+  }
+  // A segment crossing a line exactly at its end: the root 1 is kept.
+  BulgeArc2D seg = {{0, -1}, 0.3, {0, 0}, 0};
+  Line2D axis = {{-1, 0}, {1, 0}};
+  ASSERT_EQ(IntersectSegmentLine(&seg, 0, 1, &axis, 0, 1, &h), 1);
+  EXPECT_EQ(h.ta[0], 1);
+  EXPECT_NEAR(h.tb[0], 0.5, 1e-15);
+  // A line of no length: collinear with every line as the first, on the carrier or not as the second.
+  Line2D dot = {{0.5, 0}, {0.5, 0}}, far = {{0.5, 3}, {0.5, 3}};
+  EXPECT_EQ(IntersectLines2D(&dot, &axis, &h), -1);
+  EXPECT_EQ(IntersectLines2D(&axis, &dot, &h), -1);
+  EXPECT_EQ(IntersectLines2D(&axis, &far, &h), 0);
+}
+
+TEST_F(HitRules, ZeroWidthSpanWindowsFindNothing) {
+  // Two spans on 0 .. 1 and 1 .. 2, the curve limited to its second span: the first span meets the
+  // limits only at its end knot and gives no window.
+  Curve2D* c = Nurbs({{0, 0, 1}, {1, 1, 1}, {2, 0, 1}, {3, 1, 1}}, 3, {0, 0, 0, 1, 2, 2, 2});
+  c->start = {1, 3};
+  Curve2D* early = Line(0.5, -1, 0.5, 2);
+  Curve2D* late = Line(2.5, -1, 2.5, 2);
+  EXPECT_EQ(Intersect(c, early).size(), 0u);
+  EXPECT_EQ(Intersect(c, late).size(), 1u);
+  Curve2D* d = Nurbs({{0.5, -1, 1}, {0.5, 2, 1}}, 2);
+  EXPECT_EQ(Intersect(c, d).size(), 0u);
+  const double span[] = {0, 0, 1, 1, 1, 1, 2, 0, 1};
+  EXPECT_EQ(IntersectSpans2D(span, 3, 0, 1, 1, 2, span, 3, 0, 0, 1, 2, hits), 0) << "a window of no width";
+  Curve2DFree(c);
+  Curve2DFree(early);
+  Curve2DFree(late);
+  Curve2DFree(d);
 }

@@ -71,14 +71,14 @@ TEST_F(SpanSolvers, SegmentAndPolygonTests) {
     Vec2 a0, a1, b0, b1;
     int want;
   } segs[] = {
-      {{0, 0}, {2, 0}, {1, 0}, {3, 0}, 1},    // collinear, overlapping
-      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, 0},    // collinear, apart
-      {{0, 0}, {1, 0}, {1, 0}, {1, 1}, 1},    // meeting at an end
-      {{0, 0}, {1, 1}, {0, 1}, {1, 0}, 1},    // crossing
-      {{0, 0}, {1, 1}, {2, 0}, {3, 1}, 0},    // apart
-      {{0, 0}, {0, 0}, {5, 5}, {6, 5}, 1},    // an edge of no length: may meet
-      {{0, 0}, {3, 0}, {1, 0}, {2, 0}, 1},    // b inside a
-      {{1, 0}, {2, 0}, {0, 0}, {3, 0}, 1},    // a inside b
+      {{0, 0}, {2, 0}, {1, 0}, {3, 0}, 1},  // collinear, overlapping
+      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, 0},  // collinear, apart
+      {{0, 0}, {1, 0}, {1, 0}, {1, 1}, 1},  // meeting at an end
+      {{0, 0}, {1, 1}, {0, 1}, {1, 0}, 1},  // crossing
+      {{0, 0}, {1, 1}, {2, 0}, {3, 1}, 0},  // apart
+      {{0, 0}, {0, 0}, {5, 5}, {6, 5}, 1},  // an edge of no length: may meet
+      {{0, 0}, {3, 0}, {1, 0}, {2, 0}, 1},  // b inside a
+      {{1, 0}, {2, 0}, {0, 0}, {3, 0}, 1},  // a inside b
   };
   for (const Seg& s : segs) EXPECT_EQ(SegmentsIntersect2D(&s.a0, &s.a1, &s.b0, &s.b1), s.want);
   Vec2 tri[3] = {{0, 0}, {2, 0}, {0, 2}}, on = {1, 0}, in = {0.5, 0.5}, out = {2, 2};
@@ -123,8 +123,16 @@ TEST_F(SpanSolvers, SpanHitRecordRules) {
     double residual;
   } rows[] = {
       {"two overlaps cancel their common end", {{0.5, 0.5, 0, -2, 1}, {0.5, 0.5, 0, -2, -1}}, 0, 0, 0},
-      {"also when the earlier end has the larger residual", {{0.5, 0.5, 3e-6, -2, 1}, {0.5, 0.5, 1e-6, -2, -1}}, 0, 0, 0},
-      {"a crossing on a tangency keeps the better estimate", {{0.5, 0.5, 2e-6, 2, 1}, {0.5004, 0.5, 1e-6, 1, 0}}, 1, 1, 1e-6},
+      {"also when the earlier end has the larger residual",
+       {{0.5, 0.5, 3e-6, -2, 1}, {0.5, 0.5, 1e-6, -2, -1}},
+       0,
+       0,
+       0},
+      {"a crossing on a tangency keeps the better estimate",
+       {{0.5, 0.5, 2e-6, 2, 1}, {0.5004, 0.5, 1e-6, 1, 0}},
+       1,
+       1,
+       1e-6},
       {"an overlap end replaces a crossing", {{0.5, 0.5, 0, 1, 1}, {0.5, 0.5, 0, -2, 0}}, 1, -2, 0},
       {"a crossing never replaces an overlap end", {{0.5, 0.5, 2e-6, -2, 1}, {0.5, 0.5, 0, 1, 0}}, 1, -2, 2e-6},
       {"crossings apart stay two", {{0.5, 0.5, 0, 1, 1}, {0.6, 0.5, 0, 1, 1}}, 2, 1, 0},

@@ -315,3 +315,37 @@ TEST_F(Rebuild, EditsAreRefusedWhileItRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rebuild, TheRebuildDialogWhileItRuns) {
+  AddPunch(1, 1);
+  AddPunch(2, 1);
+  static int prompt = 0;
+  gDocumentLinks.promptMode = [] { return 56; };
+  gRebuildLinks.setPromptMode = [](int mode) { prompt = mode; };
+  during_ = [](std::uint32_t id) {
+    HWND d = gRebuild.dialog;
+    ASSERT_NE(d, nullptr);
+    if (id == 20000) {
+      EXPECT_EQ(prompt, 60);
+      EXPECT_EQ(spy.enabled[4550], 0);  // Rebuild Now greyed, as are the other six
+      EXPECT_EQ(spy.enabled[213], 0);
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kRebuildResume)));
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, kRebuildPause)));
+      SendMessage(d, WM_COMMAND, kRebuildPause, 0);
+      EXPECT_EQ(prompt, 56);  // the user's prompt while paused
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, kRebuildResume)));
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, kRebuildStep)));
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kRebuildPause)));
+      PostMessage(d, WM_COMMAND, kRebuildResume, 0);
+    }
+  };
+  EXPECT_EQ(RebuildModel(0, 1, 1), 1);
+  EXPECT_EQ(PerformedIds(), (std::vector<std::uint32_t>{20000, 20001}));
+  EXPECT_EQ(prompt, 56);
+  EXPECT_EQ(spy.enabled[4550], 1);
+  EXPECT_FALSE(IsRebuilding());
+}
+
+}  // namespace

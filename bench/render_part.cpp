@@ -1,0 +1,136 @@
+// Rendering a 48 x 96 x 0.06 inch sheet with 1 000 round punches into the part view's off-screen
+// bitmap, in the isometric and the top view: camera set-up, the picture and the marker rectangles.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "document/operation_list.h"
+#include "document/pattern.h"
+#include "document/records.h"
+#include "document/snap.h"
+#include "kernel/alloc.h"
+#include "model/edge_chain.h"
+#include "model/endpoints.h"
+#include "model/mass.h"
+#include "model/part_model.h"
+#include "model/punch.h"
+#include "model/tool_outline.h"
+#include "platform/app.h"
+#include "platform/gdi.h"
+#include "platform/test_hooks.h"
+#include "platform/window.h"
+#include "settings/colors.h"
+#include "settings/display.h"
+#include "view/render.h"
+#include "view/surface.h"
+#include "view/view_setup.h"
+
+namespace {
+
+constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
+constexpr int kPunches = 1000;
+
+// The part as the rebuild leaves it: punches on a grid of 40 columns 1.2 apart, rows 0.96 apart.
+void MakePart(ToolRecord* tool) {
+  SnapReset();
+  PatternReset();
+  OperationListStateReset();
+  std::memset(&gStock, 0, sizeof gStock);
+  gStock.length = kLength;
+  gStock.width = kWidth;
+  gStock.thickness = kThickness;
+  gStock.material.properties[MatDensity] = 2830;
+  std::memset(tool, 0, sizeof *tool);
+  tool->toolCode = 20300;
+  tool->machineKind = MachinePunch;
+  tool->direction = {0, 0, -1};
+  tool->tool.shapeWord = 20300;
+  tool->size.sizes[0] = 5000;  // 0.5 inch
+  CreateModelLists();
+  CreateStockBlank(kLength, kWidth, kThickness, 0);
+  for (int k = 0; k < kPunches; ++k) {
+    auto* p = static_cast<PlacementRecord*>(AllocMemory(sizeof(PlacementRecord)));
+    std::memset(p, 0, sizeof *p);
+    p->operationId = TakeOperationId();
+    p->startPos = p->endPos = {0.6 + 1.2 * (k % 40), 0.48 + 0.96 * (k / 40), kThickness};
+    p->direction = tool->direction;
+    p->patternKind = 1;
+    p->patternWord = PackPatternWord(0, 1, 0, 1);
+    OperationRecord* op = CreateOperation(p, MachinePunch, tool, nullptr, 0);
+    op->flags |= OpResolved;
+    Curve3D* outline = BuildToolOutline(tool, nullptr, &p->startPos, nullptr);
+    SheetFacePair pair = {};
+    int changed = 0;
+    PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
+    CurveFree(outline);
+  }
+  UpdateMassProperties();
+}
+
+void FreePart() {
+  ListFreeWith(OperationList, FreeOperation);
+  OperationList = nullptr;
+  FreeModel();
+  EdgeChainReset();
+}
+
+void RenderPunchedPart(benchmark::State& state) {
+  const int view = static_cast<int>(state.range(0));
+  ToolRecord tool;
+  MakePart(&tool);
+  TestSetScreen(1024, 768, 96, 96);
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "RenderBench";
+  RegisterClass(&wc);
+  HWND window = CreateWindow(wc.lpszClassName, "part", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  HDC windowDc = GetDC(window);
+  HDC dc = CreateCompatibleDC(windowDc);
+  HBITMAP bitmap = CreateCompatibleBitmap(windowDc, 1024, 768);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  ResetColorsForTest();
+  ViewStateReset();
+  RenderStateReset();
+  SetViewFoldState(0, 0);
+  gDisplay.gridOn = 0;
+  gDisplay.showCoordinateFrame = 0;
+  gDisplay.tangent = 1;
+
+  int edges = 0;
+  for (auto _ : state) {
+    SetViewSubject(view, gModel.box);
+    SetViewMetrics(window, dc);
+    SetupViewCamera(dc);
+    gView.rectsStale = 1;  // as after the rebuild that made the part
+    edges += DrawPartModel(dc, 2, 0, 1, 16, nullptr);
+    RecomputeOperationRects();
+  }
+  benchmark::DoNotOptimize(edges);
+  state.counters["edges"] = ListCount(gModel.edges);
+  state.SetLabel(view == kViewTop ? "top" : "isometric");
+
+  ViewStateReset();
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(window, windowDc);
+  DestroyWindow(window);
+  DrawSurfaceReset();
+  FreePart();
+}
+
+}  // namespace
+
+BENCHMARK(RenderPunchedPart)->Arg(kViewIsometric)->Arg(kViewTop)->Unit(benchmark::kMillisecond);
+
+// The picture is drawn through the layer's device contexts: its application, on the offscreen platform.
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  PlatformInit(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PlatformShutdown();
+  return 0;
+}
