@@ -133,6 +133,7 @@ class BrakeTest : public ModelTest {
   ToolRecord brake = MakeTool(20400, 1, {1000, 10000}, MachineBrake);
   ToolRecord small = MakeTool(20300, 0, {800});   // a round hole of 0.08: inside the strip
   ToolRecord big = MakeTool(20300, 0, {5000});    // 0.5: across both strip lines
+  ToolRecord corner = MakeTool(20308, 4, {2500, 5000});  // rounds the corner it is placed on, radius 0.25
 };
 
 inline int BrakeTest::gUnfolded = 0;
