@@ -2,7 +2,6 @@
 // machine that made them with each face's screen rectangle, cylinder silhouettes, marks, centroid.
 #include <cmath>
 
-#include "document/document_links.h"
 #include "model/mass.h"
 #include "model/part_model.h"
 #include "platform/gdi.h"
