@@ -9,6 +9,13 @@
 
 struct OperationRecord;
 
+// A crossing on the first sheet face: where, beyond which face, on which outline piece.
+struct FirstFacePoint {
+  Vec3 point;
+  const ModelFace* other;
+  int piece;
+};
+
 // One call's work for one sheet face. The arrays grow with the outline and the face: tool sizes
 // come from outside and no count is bounded.
 struct FaceCut {
@@ -19,6 +26,8 @@ struct FaceCut {
   Vec3 origin, u, v;                    // the 2-D frame
   Vec3 normal;                          // the side normal n of S = n x Tp (into the outline)
   const Vec3* thickness;                // given on the first sheet face: joints along it are made
+  std::vector<FirstFacePoint>* firstFacePoints;  // filled on the first face, read on
+  Vec3 across;                          // the second face, moved across the sheet by this)
   std::uint32_t operationId;
   int massSide;                         // the removed area goes into the edge chain
   // Results.

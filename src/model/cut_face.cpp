@@ -19,13 +19,21 @@ struct Crossing {
   int piece;
   double tPiece, tEdge;
   int kind;
-  Vec3 point;
+  Vec3 point;  // the one point both curves are cut at (a grazing crossing puts the two
+               // curves' own points apart by more than the tolerance)
   ModelEdge* edge;
 };
 
 struct Stretch {
   double t0, t1;  // t1 may pass the end of a closed curve's period
   int side;       // against the region it is judged by: 1 inside, 0 on its boundary, -1 outside
+  bool at0, at1;  // the ends lie at crossings: p0 and p1 hold their agreed points
+  Vec3 p0, p1;
+};
+
+struct CutAt {
+  double t;
+  Vec3 p;
 };
 
 CurvePosition PositionOn(const Curve3D* c, double t) {
@@ -52,9 +60,12 @@ Vec3 TangentOn(const Curve3D* c, double t) {
   return out;
 }
 
+Vec3 StartOf(const Curve3D* c, const Stretch& s) { return s.at0 ? s.p0 : PointOn(c, s.t0); }
+Vec3 EndOf(const Curve3D* c, const Stretch& s) { return s.at1 ? s.p1 : PointOn(c, s.t1); }
+
 // The part of the curve from t0 to t1 as a curve of its own; arcs come back as plain arcs.
 Curve3D* StretchCurve(const Curve3D* c, const Stretch& s) {
-  const Vec3 a = PointOn(c, s.t0), b = PointOn(c, s.t1);
+  const Vec3 a = StartOf(c, s), b = EndOf(c, s);
   if (c->type == kCurveLine) return LineCurve(&a, &b);
   if (c->type == kCurveArc) {
     const Vec3 t = TangentOn(c, s.t0);
@@ -64,39 +75,56 @@ Curve3D* StretchCurve(const Curve3D* c, const Stretch& s) {
   return CurveCopyLimits(c, &p0, &p1);
 }
 
-// The split parameters of a curve from the crossings on it, as stretches in curve order.
-std::vector<Stretch> Stretches(const Curve3D* c, std::vector<double> params) {
+// The cuts of a curve from the crossings on it, as stretches in curve order.
+std::vector<Stretch> Stretches(const Curve3D* c, std::vector<CutAt> cuts) {
   std::vector<Stretch> out;
   const bool closed = CurveIsClosed(c);
-  Vec3 s = PointOn(c, c->start.t), e = PointOn(c, c->end.t);
-  std::vector<double> cuts;
-  std::sort(params.begin(), params.end());
-  for (double t : params) {
-    const Vec3 p = PointOn(c, t);
-    if (!closed && (VecEqual(&p, &s) || VecEqual(&p, &e))) continue;
-    if (closed && t >= c->end.t - gTolBase) t = c->start.t;
-    bool dup = false;
-    for (double k : cuts) {
-      const Vec3 q = PointOn(c, k);
-      if (VecEqual(&p, &q)) dup = true;
+  const Vec3 s = PointOn(c, c->start.t), e = PointOn(c, c->end.t);
+  std::sort(cuts.begin(), cuts.end(), [](const CutAt& a, const CutAt& b) { return a.t < b.t; });
+  std::vector<CutAt> kept;
+  bool at0 = false, at1 = false;
+  Vec3 p0 = s, p1 = e;
+  for (CutAt k : cuts) {
+    // A cut given at an end (an outline corner moved onto the edge it grazes) only moves that end.
+    if (!closed && std::fabs(k.t - c->start.t) <= gTolBase && !VecEqual(&k.p, &s)) {
+      at0 = true;
+      p0 = k.p;
+      continue;
     }
-    if (!dup) cuts.push_back(t);
+    if (!closed && std::fabs(k.t - c->end.t) <= gTolBase && !VecEqual(&k.p, &e)) {
+      at1 = true;
+      p1 = k.p;
+      continue;
+    }
+    if (!closed && (VecEqual(&k.p, &s) || VecEqual(&k.p, &e))) continue;
+    if (closed && k.t >= c->end.t - gTolBase) k.t = c->start.t;
+    bool dup = false;
+    for (const CutAt& q : kept) dup |= VecEqual(&k.p, &q.p) != 0;
+    if (!dup) kept.push_back(k);
   }
-  std::sort(cuts.begin(), cuts.end());
+  std::sort(kept.begin(), kept.end(), [](const CutAt& a, const CutAt& b) { return a.t < b.t; });
   if (closed) {
-    if (cuts.size() < 2) return {{c->start.t, c->end.t, -1}};
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-      const double t0 = cuts[i], t1 = i + 1 < cuts.size() ? cuts[i + 1] : cuts[0] + Period(c);
-      out.push_back({t0, t1, -1});
+    if (kept.size() < 2) return {{c->start.t, c->end.t, -1, false, false, s, e}};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      const CutAt& a = kept[i];
+      const CutAt& b = kept[(i + 1) % kept.size()];
+      const double t1 = i + 1 < kept.size() ? b.t : b.t + Period(c);
+      out.push_back({a.t, t1, -1, true, true, a.p, b.p});
     }
     return out;
   }
-  double from = c->start.t;
-  for (double t : cuts) {
-    out.push_back({from, t, -1});
-    from = t;
+  Stretch run = {c->start.t, 0, -1, at0, false, p0, p0};
+  for (const CutAt& k : kept) {
+    run.t1 = k.t;
+    run.at1 = true;
+    run.p1 = k.p;
+    out.push_back(run);
+    run = {k.t, 0, -1, true, false, k.p, k.p};
   }
-  out.push_back({from, c->end.t, -1});
+  run.t1 = c->end.t;
+  run.at1 = at1;
+  run.p1 = p1;
+  out.push_back(run);
   return out;
 }
 
@@ -158,6 +186,35 @@ void KillThicknessEdgesAt(ModelFace* g, const ModelEdge* except, const Vec3* v, 
   for (ModelEdge* x : dead) KillEdge(x);
 }
 
+// A crossing's point: on the edge (which its neighbours share), at its end when it is that close,
+// and on the second face at the first face's point carried along the thickness (the nearest
+// crossing with the same neighbouring face), so that the joints between the faces meet both.
+Vec3 AgreedPoint(FaceCut* cut, const ModelEdge* e, double tEdge, int piece) {
+  Vec3 p = PointOn(e->curve, tEdge);
+  const Vec3 s = PointOn(e->curve, e->curve->start.t), t = PointOn(e->curve, e->curve->end.t);
+  if (VecEqual(&p, &s)) p = s;
+  else if (VecEqual(&p, &t)) p = t;
+  const ModelFace* other = OtherFace(e, cut->face);
+  if (!cut->firstFacePoints) return p;
+  if (cut->thickness) {
+    cut->firstFacePoints->push_back({p, other, piece});
+    return p;
+  }
+  double best = 1e-3;
+  Vec3 snapped = p;
+  for (const FirstFacePoint& q : *cut->firstFacePoints) {
+    if (q.other != other) continue;
+    Vec3 below;
+    VecAdd(&q.point, &cut->across, &below);
+    const double d = VecDistance(&below, &p);
+    if (d < best) {
+      best = d;
+      snapped = below;
+    }
+  }
+  return snapped;
+}
+
 struct EdgePlan {
   ModelEdge* edge;
   std::vector<Stretch> stretches;
@@ -207,7 +264,7 @@ int CutSheetFace(FaceCut* cut) {
       if (r < 0) error = kOnEdgeText;
       for (ListNode* h = ListHead(hits); h && !error; h = h->next) {
         auto* hit = static_cast<CurveHit*>(h->data);
-        Crossing c = {j, hit->posA.t, hit->posB.t, hit->kind, PointOn(pieces[j], hit->posA.t), e};
+        Crossing c = {j, hit->posA.t, hit->posB.t, hit->kind, AgreedPoint(cut, e, hit->posB.t, j), e};
         ++found;
         if (!(hit->kind & 1)) {
           // A touching or overlapping contact: the outline must not lean on the material's side.
@@ -225,6 +282,28 @@ int CutSheetFace(FaceCut* cut) {
     Curve2DFree(e2);
   }
   FreeHitList(hits);
+  // A grazing crossing near a corner of the outline is found a little off it; the sliver between
+  // would leave a gap in the loop. Such a crossing is taken as the corner, for both pieces there.
+  if (n > 1) {
+    const double snap = 3 * gTolDist;
+    const std::size_t found = crossings.size();
+    for (std::size_t i = 0; i < found; ++i) {
+      Crossing& c = crossings[i];
+      const Curve3D* p = pieces[c.piece];
+      const Vec3 s = PointOn(p, p->start.t), e = PointOn(p, p->end.t);
+      const bool nearEnd = VecDistance(&c.point, &e) <= snap && !VecEqual(&c.point, &e);
+      const bool nearStart = !nearEnd && VecDistance(&c.point, &s) <= snap && !VecEqual(&c.point, &s);
+      if (!nearEnd && !nearStart) continue;
+      // The outline's corner moves onto the edge, not the edge onto the corner: the face's own
+      // boundary stays as it was, and the removed area matches the new loop exactly.
+      c.tPiece = nearEnd ? p->end.t : p->start.t;
+      const int other = nearEnd ? (c.piece + 1) % n : (c.piece + n - 1) % n;
+      Crossing twin = c;
+      twin.piece = other;
+      twin.tPiece = nearEnd ? pieces[other]->start.t : pieces[other]->end.t;
+      crossings.push_back(twin);
+    }
+  }
 
   // Judge every stretch before anything changes: edge stretches against the outline, outline
   // stretches against the face as it was.
@@ -232,9 +311,9 @@ int CutSheetFace(FaceCut* cut) {
   std::vector<std::vector<Stretch>> pieceStretches(n);
   if (!error) {
     for (ModelEdge* e : candidates) {
-      std::vector<double> params;
+      std::vector<CutAt> params;
       for (const Crossing& c : crossings)
-        if (c.edge == e) params.push_back(c.tEdge);
+        if (c.edge == e) params.push_back({c.tEdge, c.point});
       EdgePlan plan = {e, Stretches(e->curve, params), false};
       plan.split = plan.stretches.size() > 1;
       for (Stretch& s : plan.stretches) {
@@ -247,9 +326,9 @@ int CutSheetFace(FaceCut* cut) {
     }
     if (PrepareFaceBoundary2D(F, 0)) {
       for (int j = 0; j < n; ++j) {
-        std::vector<double> params;
+        std::vector<CutAt> params;
         for (const Crossing& c : crossings)
-          if (c.piece == j) params.push_back(c.tPiece);
+          if (c.piece == j) params.push_back({c.tPiece, c.point});
         pieceStretches[j] = Stretches(pieces[j], params);
         for (Stretch& s : pieceStretches[j]) {
           const Vec3 m = Middle(pieces[j], s);
@@ -275,7 +354,7 @@ int CutSheetFace(FaceCut* cut) {
       if (!c) continue;
       if (s.side > 0) {
         if (cut->massSide) ChainRemoved(e, F, c);
-        const Vec3 a = PointOn(e->curve, s.t0), b = PointOn(e->curve, s.t1);
+        const Vec3 a = StartOf(e->curve, s), b = EndOf(e->curve, s);
         for (const Vec3* v : {&a, &b})
           if (VecEqual(v, &es) || VecEqual(v, &ee)) KillThicknessEdgesAt(other, e, v, &F->normal);
         CurveFree(c);
@@ -367,7 +446,7 @@ int CutSheetFace(FaceCut* cut) {
       Touch(cut->touched, wall);
       if (cut->massSide) AddChainEdge(c);
       if (!cut->thickness) continue;
-      const Vec3 a = PointOn(pieces[j], s.t0), b = PointOn(pieces[j], s.t1);
+      const Vec3 a = StartOf(pieces[j], s), b = EndOf(pieces[j], s);
       if (const Crossing* x = crossingAt(j, a)) {
         ModelFace* g = faceBeyond(x, a);
         MakeCutEdgeSimple(wall, g, &a, cut->thickness, 1);

@@ -336,12 +336,16 @@ void FinishSplit(ModelFace* face, List* rest) {
   ListFree(rest);
 }
 
-bool BothArcs(const List* l) {
-  for (ListNode* n = ListHead(l); n; n = n->next) {
-    auto* e = static_cast<ModelEdge*>(n->data);
-    if (!e->curve || e->curve->type != kCurveArc) return false;
-  }
-  return true;
+// What is left after a loop was traced can enclose no area: one open edge, or two straight ones.
+// (An arc and its chord can: a chip of material cut off by a concave tool edge is such a piece.)
+bool EnclosesNothing(const List* l) {
+  const int n = ListCount(l);
+  if (n == 0) return true;
+  auto* first = static_cast<ModelEdge*>(ListFirstData(l));
+  if (n == 1) return !first->curve || !CurveIsClosed(first->curve);
+  if (n > 2) return false;
+  auto* second = static_cast<ModelEdge*>(ListLastData(l));
+  return !first->curve || !second->curve || (first->curve->type == kCurveLine && second->curve->type == kCurveLine);
 }
 
 // One of face and piece is scrap; returns the one kept, or null when neither is dropped.
@@ -417,8 +421,7 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
       continue;
     }
     if (!rest) break;
-    const int remaining = ListCount(rest);
-    if (remaining < 2 || (remaining == 2 && !BothArcs(rest))) {
+    if (EnclosesNothing(rest)) {
       FinishSplit(current, rest);
       return 1;
     }

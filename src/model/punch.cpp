@@ -241,6 +241,7 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
     UpdateOperationEndpoints(op, pair->slot[0].face);
     Vec3 t;
     VecScale(&dir, std::fabs(pair->slot[0].offset + pair->slot[1].offset), &t);
+    std::vector<FirstFacePoint> firstPoints;
     for (int i = 0; i < 2 && !result; ++i) {
       ModelFace* F = pair->slot[i].face;
       Curve3D* proj = CurveOrthoProjectedCopy(copy, &F->normal, F->offset);
@@ -266,8 +267,8 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
       if (!region || !list || count != pieceCount) {
         result = kMemoryText;
       } else {
-        FaceCut cut = {F, &pieces, &passWalls, region, origin, u, v, side, i == 0 ? &t : nullptr, op->operationId,
-                       F == massFace, 0, 0, 0, &touched, &created, ids};
+        FaceCut cut = {F, &pieces, &passWalls, region, origin, u, v, side, i == 0 ? &t : nullptr, &firstPoints, t,
+                       op->operationId, F == massFace, 0, 0, 0, &touched, &created, ids};
         result = CutSheetFace(&cut);
         if (cut.changed) op->flags |= OpMerged;
         madeAny |= cut.made != 0 || cut.changed != 0;
