@@ -131,6 +131,8 @@ int DrawPartModel(HDC dc, unsigned flags, int lineWidth, int screen, int fontHei
     if (gDisplay.showCoordinateFrame) DrawTriad(dc);
   }
 
+  Vec3 viewNormal = {0, 0, 1};
+  GetViewNormal(&viewNormal);
   {
     EdgePens pens(dc, lineWidth);
     ModelTessellation coarse;
@@ -138,6 +140,7 @@ int DrawPartModel(HDC dc, unsigned flags, int lineWidth, int screen, int fontHei
       auto* face = static_cast<ModelFace*>(n->data);
       if (!face->active) continue;
       DrawFaceEdges(face, flags, &pens);
+      if (face->kind == kSurfaceCylinder) DrawFaceSilhouettes(face, &viewNormal, &pens);
     }
   }
 
