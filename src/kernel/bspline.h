@@ -14,6 +14,8 @@ struct CurvePosition {
 
 // Knots and B-spline spans.
 int KnotSpanLocate(int count, int order, const double* knots, CurvePosition* pos);
+// The first and last parameters of a B-spline with their spans; either output may be NULL.
+void KnotLimits(int count, int order, const double* knots, CurvePosition* start, CurvePosition* end);
 void InsertKnotInWindow(const double* points, int k, const double* knots, int dim, double t, double* out);
 void SpanToBezier(const double* points, int k, const double* knots, int dim, double* out);
 void DeBoorTable(const double* points, int k, const double* knots, int dim, double t, int nder, double* out);
@@ -59,6 +61,8 @@ double PolygonFlatness(const Vec3* points, int n);
 // Derivatives: arrays of order + 1 entries, the value first.
 int RationalDerivatives(const double* homog, int order, Vec3* out);
 int RationalDerivatives2D(const double* homog, int order, Vec2* out);
+// The power-form coefficients c0, c1, c2 of a quadratic Bezier of three dim-double points.
+void QuadraticPowerForm(const double* bezier, int dim, double* coeffs);
 void QuadraticDerivatives(const double* coeffs, double t, int order, double* out);    // c0, c1, c2 of 4
 void QuadraticDerivatives2D(const double* coeffs, double t, int order, double* out);  // c0, c1, c2 of 3
 
