@@ -324,6 +324,16 @@ int CutSheetFace(FaceCut* cut) {
       }
       plans.push_back(plan);
     }
+    // An edge the outline only touches or runs along (none of it inside) cuts no piece either: a
+    // near-tangent pair of crossings must not split the outline where the face stays whole.
+    for (const EdgePlan& plan : plans) {
+      bool removes = false;
+      for (const Stretch& st : plan.stretches) removes |= st.side > 0;
+      if (!removes)
+        crossings.erase(std::remove_if(crossings.begin(), crossings.end(),
+                                       [&plan](const Crossing& c) { return c.edge == plan.edge; }),
+                        crossings.end());
+    }
     if (PrepareFaceBoundary2D(F, 0)) {
       for (int j = 0; j < n; ++j) {
         std::vector<CutAt> params;
