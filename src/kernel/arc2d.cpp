@@ -133,11 +133,7 @@ int Arc2DEvalOrder(const BulgeArc2D* arc, double t, int order, Vec2* out) {
   if (order <= 1) return Arc2DPointAt(arc, t, &out[0], order == 1 ? &out[1] : nullptr);
   double Q[9], pf[9], h[3 * 8];
   Arc2DControlPoints(arc, Q);
-  for (int j = 0; j < 3; ++j) {
-    pf[j] = Q[j];
-    pf[3 + j] = 2 * (Q[3 + j] - Q[j]);
-    pf[6 + j] = Q[6 + j] - 2 * Q[3 + j] + Q[j];
-  }
+  QuadraticPowerForm(Q, 3, pf);
   int top = order < 7 ? order : 7;  // the scratch holds derivatives up to the seventh
   QuadraticDerivatives2D(pf, t, top, h);
   RationalDerivatives2D(h, top, out);

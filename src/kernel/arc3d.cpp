@@ -153,11 +153,7 @@ void Arc3DPointTangent(const BulgeArc3D* arc, double t, Vec3* point, Vec3* deriv
 void Arc3DDerivatives(const BulgeArc3D* arc, double t, int order, Vec3* out) {
   double Q[12], pf[12];
   Arc3DControlPoints(arc, Q);
-  for (int j = 0; j < 4; ++j) {
-    pf[j] = Q[j];
-    pf[4 + j] = 2 * (Q[4 + j] - Q[j]);
-    pf[8 + j] = Q[8 + j] - 2 * Q[4 + j] + Q[j];
-  }
+  QuadraticPowerForm(Q, 4, pf);
   double h[4 * 8];
   double* hd = h;
   double* heap = nullptr;
@@ -263,16 +259,12 @@ void Arc3DUpdateBox(const BulgeArc3D* arc, int pastOne, double t0, double t1, BB
       BoxOfCircle(box, &centre, r, &n);
       return;
     }
-    Arc3DPointAt(arc, t0, &p, nullptr);
-    Arc3DPointAt(arc, t1, &q, nullptr);
-    BoxInit(box, &p);
-    BoxExtend(box, &q);
-    return;
   }
   Arc3DPointAt(arc, t0, &p, nullptr);
   Arc3DPointAt(arc, t1, &q, nullptr);
   BoxInit(box, &p);
   BoxExtend(box, &q);
+  if (pastOne) return;  // no circle to bound: the end points are all there is
   for (int axis = 0; axis < 3; ++axis) {
     double ts[2];
     int n = Arc3DAxisExtremes(arc, axis, ts);

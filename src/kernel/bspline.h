@@ -59,6 +59,8 @@ double PolygonFlatness(const Vec3* points, int n);
 // Derivatives: arrays of order + 1 entries, the value first.
 int RationalDerivatives(const double* homog, int order, Vec3* out);
 int RationalDerivatives2D(const double* homog, int order, Vec2* out);
+// The power-form coefficients c0, c1, c2 of a quadratic Bezier of three dim-double points.
+void QuadraticPowerForm(const double* bezier, int dim, double* coeffs);
 void QuadraticDerivatives(const double* coeffs, double t, int order, double* out);    // c0, c1, c2 of 4
 void QuadraticDerivatives2D(const double* coeffs, double t, int order, double* out);  // c0, c1, c2 of 3
 

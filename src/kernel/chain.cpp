@@ -5,112 +5,24 @@
 #include <cmath>
 #include <cstring>
 
-#include "kernel/alloc.h"
 #include "kernel/nurbs3d.h"
+#include "kernel/pieces.h"
 
 namespace {
 ChainPiece* Mut(const ChainPiece* p) { return const_cast<ChainPiece*>(p); }
 }  // namespace
 
-int ChainInitVertices(ChainPiece* piece, int capacity, int count) {
-  piece->capacity = capacity;
-  piece->count = count;
-  piece->vertices = nullptr;
-  if (capacity < 1) return 1;
-  piece->vertices = static_cast<ChainVertex*>(AllocMemory(sizeof(ChainVertex) * capacity));
-  if (!piece->vertices) {
-    piece->capacity = piece->count = 0;
-    return 0;
-  }
-  return 1;
-}
-
-PolylineChain* ChainNew(int capacity, int count) {
-  PolylineChain* c = static_cast<PolylineChain*>(AllocMemory(sizeof(PolylineChain)));
-  if (!c) return nullptr;
-  c->pieces = nullptr;
-  if (!ChainInitVertices(c, capacity, count)) {
-    FreeMemory(c);
-    return nullptr;
-  }
-  return c;
-}
-
-ChainPiece* ChainPieceNew(ChainPiece* piece, int capacity) {
-  bool made = !piece;
-  if (made) piece = static_cast<ChainPiece*>(AllocMemory(sizeof(ChainPiece)));
-  if (!piece) return nullptr;
-  if (!ChainInitVertices(piece, capacity, 0)) {
-    if (made) FreeMemory(piece);
-    return nullptr;
-  }
-  return piece;
-}
-
-namespace {
-void FreePiece(void* p) {
-  ChainPiece* piece = static_cast<ChainPiece*>(p);
-  FreeMemory(piece->vertices);
-  FreeMemory(piece);
-}
-bool CopyPiece(const ChainPiece* src, ChainPiece* dst) {
-  if (!ChainInitVertices(dst, src->capacity, src->count)) return false;
-  if (src->count > 0) std::memcpy(dst->vertices, src->vertices, sizeof(ChainVertex) * src->count);
-  return true;
-}
-}  // namespace
-
-void ChainFree(PolylineChain* c) {
-  if (!c) return;
-  ListFreeWith(c->pieces, FreePiece);
-  FreeMemory(c->vertices);
-  FreeMemory(c);
-}
-
-PolylineChain* ChainCopy(const PolylineChain* src) {
-  PolylineChain* c = static_cast<PolylineChain*>(AllocMemory(sizeof(PolylineChain)));
-  if (!c) return nullptr;
-  c->pieces = nullptr;
-  if (!CopyPiece(src, c)) {
-    FreeMemory(c);
-    return nullptr;
-  }
-  if (src->pieces) {
-    c->pieces = ListNew();
-    bool ok = c->pieces != nullptr;
-    for (ListNode* n = ListHead(src->pieces); ok && n; n = NodeNext(n)) {
-      ChainPiece* p = static_cast<ChainPiece*>(AllocMemory(sizeof(ChainPiece)));
-      ok = p && CopyPiece(static_cast<ChainPiece*>(NodeData(n)), p);
-      if (!ok) {
-        FreeMemory(p);
-        break;
-      }
-      if (!ListAppend(c->pieces, p)) {
-        FreePiece(p);
-        ok = false;
-      }
-    }
-    if (!ok) {
-      ChainFree(c);
-      return nullptr;
-    }
-  }
-  return c;
-}
+int ChainInitVertices(ChainPiece* piece, int capacity, int count) { return PieceInitVertices(piece, capacity, count); }
+PolylineChain* ChainNew(int capacity, int count) { return PieceHeadNew<PolylineChain>(capacity, count); }
+ChainPiece* ChainPieceNew(ChainPiece* piece, int capacity) { return PieceNew(piece, capacity); }
+void ChainFree(PolylineChain* c) { PieceHeadFree<ChainPiece>(c); }
+PolylineChain* ChainCopy(const PolylineChain* src) { return PieceHeadCopy<ChainPiece>(src); }
 
 int ChainVertexCount(const ChainPiece* p) { return p->count; }
 int ChainCapacity(const ChainPiece* p) { return p->capacity; }
 
 // On failure the piece keeps its old array and stays valid.
-ChainPiece* ChainReserve(ChainPiece* p, int n) {
-  if (p->capacity >= p->count + n) return p;
-  int cap = p->count + n + 10;
-  void* a = ReallocMemory(p->vertices, sizeof(ChainVertex) * cap);
-  if (!a) return nullptr;
-  p->vertices = static_cast<ChainVertex*>(a);
-  p->capacity = cap;
-  return p;
-}
+ChainPiece* ChainReserve(ChainPiece* p, int n) { return PieceReserve(p, n); }
 
 ChainPiece* ChainPieceAppend(ChainPiece* p, const Vec3* point) {
   if (!ChainReserve(p, 1)) return nullptr;
@@ -121,25 +33,8 @@ ChainPiece* ChainPieceAppend(ChainPiece* p, const Vec3* point) {
   return p;
 }
 
-namespace {
-ChainPiece* LastPieceWithVertex(PolylineChain* c) {
-  ChainPiece* last = static_cast<ChainPiece*>(ListLastData(c->pieces));
-  if (last && last->count > 0) return last;
-  if (c->count > 0) return c;
-  return nullptr;
-}
-ChainPiece* FirstPieceWithVertex(const PolylineChain* c) {
-  if (c->count > 0) return Mut(c);
-  for (ListNode* n = ListHead(c->pieces); n; n = NodeNext(n)) {
-    ChainPiece* p = static_cast<ChainPiece*>(NodeData(n));
-    if (p->count > 0) return p;
-  }
-  return nullptr;
-}
-}  // namespace
-
 PolylineChain* ChainAppendPoint(PolylineChain* c, const Vec3* point) {
-  ChainPiece* p = LastPieceWithVertex(c);
+  ChainPiece* p = PieceLastWithVertex<ChainPiece>(c);
   if (!p || !ChainPieceAppend(p, point)) return nullptr;
   return c;
 }
@@ -151,40 +46,19 @@ PolylineChain* ChainClose(PolylineChain* c) {
 }
 
 void ChainSetStart(PolylineChain* c, const Vec3* point) {
-  ChainPiece* p = FirstPieceWithVertex(c);
+  ChainPiece* p = PieceFirstWithVertex<ChainPiece>(c);
   if (p) p->vertices[0].point = *point;
 }
 
 int ChainFirstPoint(const PolylineChain* c, Vec3* out) {
-  ChainPiece* p = FirstPieceWithVertex(c);
+  ChainPiece* p = PieceFirstWithVertex<ChainPiece>(c);
   if (!p) return 0;
   *out = p->vertices[0].point;
   return 1;
 }
 
-int ChainVertexTotal(const PolylineChain* c) {
-  int total = 1;
-  ChainForEachPiece(c, [&](const ChainPiece* p, int) {
-    total += p->count - 1;
-    return true;
-  });
-  return total;
-}
-
-ChainVertex* ChainSegmentRecord(const PolylineChain* c, int k) {
-  if (k < 0) return nullptr;
-  ChainVertex* found = nullptr;
-  ChainForEachPiece(c, [&](const ChainPiece* p, int) {
-    if (p->count < 1) return true;
-    if (k < p->count - 1) {
-      found = &p->vertices[k];
-      return false;
-    }
-    k -= p->count - 1;
-    return true;
-  });
-  return found;
-}
+int ChainVertexTotal(const PolylineChain* c) { return PieceVertexTotal<ChainPiece>(c); }
+ChainVertex* ChainSegmentRecord(const PolylineChain* c, int k) { return PieceSegmentRecord<ChainPiece>(c, k); }
 
 void ChainSegmentArc(const ChainVertex* v, BulgeArc3D* out) { *out = {v[0].point, v[0].bulge, v[1].point, 0}; }
 void ChainSegmentStore(ChainVertex* v, const BulgeArc3D* arc, int writeEnd) {
@@ -203,35 +77,17 @@ int ChainSegment(const PolylineChain* c, int k, Vec3* start, Vec3* end, Vec3* bu
 }
 
 int ChainEval(const PolylineChain* c, double t, int order, Vec3* out) {
-  if (!std::isfinite(t)) return 0;  // no segment index for it
-  int result = 1;
-  if (t < 0) {
-    t = 0;
-    result = 0;
-  }
-  bool done = false;
-  ChainForEachPiece(c, [&](const ChainPiece* p, int offset) {
-    if (p->count < 1) return true;
-    double lt = t - offset;
-    if (p->count == 1) {
-      out[0] = p->vertices[0].point;
-      for (int i = 1; i <= order; ++i) out[i] = {0, 0, 0};
-      done = true;
-      return false;
-    }
-    int k = static_cast<int>(lt - gTolBase);
-    if (lt - gTolBase < 0) {
-      k = 0;
-      lt = 0;
-    }
-    if (k >= p->count - 1) return true;
-    BulgeArc3D seg;
-    ChainSegmentArc(&p->vertices[k], &seg);
-    Arc3DEvalOrder(&seg, lt - k, order, out);
-    done = true;
-    return false;
-  });
-  return done ? result : 0;
+  return PieceEvalAt<ChainPiece>(
+      c, t,
+      [&](const ChainPiece* p) {
+        out[0] = p->vertices[0].point;
+        for (int i = 1; i <= order; ++i) out[i] = {0, 0, 0};
+      },
+      [&](const ChainPiece* p, int k, double u) {
+        BulgeArc3D seg;
+        ChainSegmentArc(&p->vertices[k], &seg);
+        Arc3DEvalOrder(&seg, u, order, out);
+      });
 }
 
 void ChainUpdateBox(const PolylineChain* c, double t0, double t1, BBox3* box) {
@@ -241,36 +97,20 @@ void ChainUpdateBox(const PolylineChain* c, double t0, double t1, BBox3* box) {
     else BoxUnion(box, &b);
     first = false;
   };
-  ChainForEachPiece(c, [&](const ChainPiece* p, int offset) {
-    if (p->count < 1) return true;
-    double a = t0 - offset, b = t1 - offset;
-    if (b < 0 || a > p->count - 1) return true;
-    if (p->count == 1) {
-      BBox3 pb;
-      BoxInit(&pb, &p->vertices[0].point);
-      add(pb);
-      return true;
-    }
-    int last = p->count - 2;
-    if (a < 0) a = 0;
-    if (b > p->count - 1) b = p->count - 1;
-    int ka = static_cast<int>(a), kb = static_cast<int>(b);
-    if (ka > last) ka = last;
-    if (kb > last) kb = last;
-    BulgeArc3D seg;
-    BBox3 sb;
-    ChainSegmentArc(&p->vertices[ka], &seg);
-    Arc3DUpdateBox(&seg, 0, a - ka, ka == kb ? b - ka : 1, &sb);
-    add(sb);
-    for (int k = ka + 1; k <= last && ka != kb; ++k) {
-      double lo = a - k > 0 ? a - k : 0, hi = b - k < 1 ? b - k : 1;
-      if (a - k > 1 || b - k < 0) continue;
-      ChainSegmentArc(&p->vertices[k], &seg);
-      Arc3DUpdateBox(&seg, 0, lo, hi, &sb);
-      add(sb);
-    }
-    return true;
-  });
+  PieceForEachInRange<ChainPiece>(
+      c, t0, t1,
+      [&](const ChainPiece* p) {
+        BBox3 pb;
+        BoxInit(&pb, &p->vertices[0].point);
+        add(pb);
+      },
+      [&](const ChainPiece* p, int k, double lo, double hi) {
+        BulgeArc3D seg;
+        BBox3 sb;
+        ChainSegmentArc(&p->vertices[k], &seg);
+        Arc3DUpdateBox(&seg, 0, lo, hi, &sb);
+        add(sb);
+      });
 }
 
 void ChainTranslate(PolylineChain* c, const Vec3* offset) {

@@ -3,6 +3,7 @@
 #pragma once
 #include "kernel/arc3d.h"
 #include "kernel/list.h"
+#include "kernel/pieces.h"
 
 struct Nurbs3D;
 
@@ -62,12 +63,5 @@ int ChainPiecePick(const ChainPiece* piece, double t0, double t1, int offset, co
 // Visits the head and then every further piece with its parameter offset; stops when fn returns 0.
 template <typename Fn>
 void ChainForEachPiece(const PolylineChain* chain, Fn fn) {
-  int offset = 0;
-  if (!fn(static_cast<const ChainPiece*>(chain), offset)) return;
-  if (chain->count > 0) offset += chain->count - 1;
-  for (ListNode* n = ListHead(chain->pieces); n; n = NodeNext(n)) {
-    const ChainPiece* p = static_cast<const ChainPiece*>(NodeData(n));
-    if (!fn(p, offset)) return;
-    if (p->count > 0) offset += p->count - 1;
-  }
+  PieceForEach<ChainPiece>(chain, fn);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kernel/alloc.h"
+#include "kernel/curve_handle.h"
 #include "kernel/nurbs2d.h"
 #include "kernel/profile.h"
 
@@ -40,31 +41,17 @@ void Curve2DFree(Curve2D* c) { RecyclePoolGive(&gCurvePools.curves, c, FreeGeome
 void CurveHitFree(CurveHit* hit) { FreeMemory(hit); }
 
 Curve2D* Curve2DCopyGeometry(const Curve2D* c, Curve2D* out) {
-  out->type = c->type;
-  out->start = c->start;
-  out->end = c->end;
-  out->box = c->box;
-  out->record = nullptr;
-  if (!c->record) return out;
-  switch (c->type) {
-    case kCurve2DLine: out->record = Line2DCopy(LineOf(c)); break;
-    case kCurve2DArc: out->record = Arc2DCopy(ArcOf(c)); break;
-    case kCurve2DProfile: out->record = ProfileCopy(ProfileOf(c)); break;
-    default: out->record = Nurbs2DCopy(NurbsOf(c)); break;
-  }
-  return out;
+  return CurveHandleCopyGeometry(c, out, [](const Curve2D* g) -> void* {
+    switch (g->type) {
+      case kCurve2DLine: return Line2DCopy(LineOf(g));
+      case kCurve2DArc: return Arc2DCopy(ArcOf(g));
+      case kCurve2DProfile: return ProfileCopy(ProfileOf(g));
+      default: return Nurbs2DCopy(NurbsOf(g));
+    }
+  });
 }
 
-Curve2D* Curve2DCopy(const Curve2D* c) {
-  Curve2D* out = Curve2DNew();
-  if (!out) return nullptr;
-  Curve2DCopyGeometry(c, out);
-  if (c->record && !out->record) {
-    Curve2DFree(out);
-    return nullptr;
-  }
-  return out;
-}
+Curve2D* Curve2DCopy(const Curve2D* c) { return CurveHandleCopy(c, Curve2DNew, Curve2DCopyGeometry, Curve2DFree); }
 
 int Curve2DEval(const Curve2D* c, const CurvePosition* pos, int order, Vec2* out) {
   switch (c->type) {

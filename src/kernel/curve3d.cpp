@@ -7,6 +7,7 @@
 #include "kernel/alloc.h"
 #include "kernel/chain.h"
 #include "kernel/curve2d.h"
+#include "kernel/curve_handle.h"
 #include "kernel/nurbs2d.h"
 #include "kernel/nurbs3d.h"
 #include "kernel/profile.h"
@@ -53,31 +54,18 @@ void CurveFree(Curve3D* c) {
 }
 
 Curve3D* CurveCopyGeometry(const Curve3D* c, Curve3D* out) {
-  out->type = c->type;
-  out->start = c->start;
-  out->end = c->end;
-  out->box = c->box;
-  out->record = nullptr;
-  if (!c->record) return out;
-  switch (c->type) {
-    case kCurveLine: out->record = Line3DCopy(LineOf(c)); break;
-    case kCurveArc: out->record = Arc3DCopy(ArcOf(c)); break;
-    case kCurveChain: out->record = ChainCopy(ChainOf(c)); break;
-    default: out->record = Nurbs3DCopy(NurbsOf(c)); break;
-  }
-  return out;
+  return CurveHandleCopyGeometry(c, out, [](const Curve3D* g) -> void* {
+    switch (g->type) {
+      case kCurveLine: return Line3DCopy(LineOf(g));
+      case kCurveArc: return Arc3DCopy(ArcOf(g));
+      case kCurveChain: return ChainCopy(ChainOf(g));
+      default: return Nurbs3DCopy(NurbsOf(g));
+    }
+  });
 }
 
-Curve3D* CurveCopy(const Curve3D* c) {
-  Curve3D* out = CurveNew();
-  if (!out) return nullptr;
-  CurveCopyGeometry(c, out);
-  if (c->record && !out->record) {
-    FreeMemory(out);
-    return nullptr;
-  }
-  return out;
-}
+// A failed copy has no record to free: the handle alone goes.
+Curve3D* CurveCopy(const Curve3D* c) { return CurveHandleCopy(c, CurveNew, CurveCopyGeometry, FreeMemory); }
 
 int CurveAttachNurbs(Curve3D* c, int count, int order) {
   Nurbs3D* n = Nurbs3DNew(count, order);
@@ -272,14 +260,7 @@ Curve2D* CurveTo2D(const Curve3D* c, const Vec3* o, const Vec3* u, const Vec3* v
     case kCurveChain: r->record = ChainTo2D(ChainOf(c), o, u, v, nullptr); break;
     default: r->record = c->record ? Nurbs3DTo2D(NurbsOf(c), o, u, v) : nullptr; break;
   }
-  if (!r->record) {
-    Curve2DFree(r);
-    return nullptr;
-  }
-  r->start = c->start;
-  r->end = c->end;
-  Curve2DUpdateBox(r);
-  return r;
+  return CurveHandleFinishConverted(r, c, Curve2DFree, Curve2DUpdateBox);
 }
 
 Curve3D* CurveFrom2D(const Curve2D* c, const Vec3* o, const Vec3* u, const Vec3* v) {
@@ -296,12 +277,5 @@ Curve3D* CurveFrom2D(const Curve2D* c, const Vec3* o, const Vec3* u, const Vec3*
       r->record = c->record ? Nurbs2DTo3D(static_cast<Nurbs2D*>(c->record), o, u, v) : nullptr;
       break;
   }
-  if (!r->record) {
-    CurveFree(r);
-    return nullptr;
-  }
-  r->start = c->start;
-  r->end = c->end;
-  CurveUpdateBox(r);
-  return r;
+  return CurveHandleFinishConverted(r, c, CurveFree, CurveUpdateBox);
 }

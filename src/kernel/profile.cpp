@@ -2,96 +2,17 @@
 // and reports failure), evaluation, exact and incremental boxes, maps and the point pick.
 #include "kernel/profile.h"
 
-#include <cmath>
-#include <cstring>
-
-#include "kernel/alloc.h"
+#include "kernel/pieces.h"
 
 namespace {
 ProfilePiece* Mut(const ProfilePiece* p) { return const_cast<ProfilePiece*>(p); }
-void FreePiece(void* p) {
-  ProfilePiece* piece = static_cast<ProfilePiece*>(p);
-  FreeMemory(piece->vertices);
-  FreeMemory(piece);
-}
-bool CopyPiece(const ProfilePiece* src, ProfilePiece* dst) {
-  if (!ProfileInitVertices(dst, src->capacity, src->count)) return false;
-  if (src->count > 0) std::memcpy(dst->vertices, src->vertices, sizeof(BulgeVertex) * src->count);
-  return true;
-}
 }  // namespace
 
-int ProfileInitVertices(ProfilePiece* p, int capacity, int count) {
-  p->capacity = capacity;
-  p->count = count;
-  p->vertices = nullptr;
-  if (capacity < 1) return 1;
-  p->vertices = static_cast<BulgeVertex*>(AllocMemory(sizeof(BulgeVertex) * capacity));
-  if (!p->vertices) {
-    p->capacity = p->count = 0;
-    return 0;
-  }
-  return 1;
-}
-
-BulgeProfile* ProfileNew(int capacity, int count) {
-  BulgeProfile* p = static_cast<BulgeProfile*>(AllocMemory(sizeof(BulgeProfile)));
-  if (!p) return nullptr;
-  p->pieces = nullptr;
-  if (!ProfileInitVertices(p, capacity, count)) {
-    FreeMemory(p);
-    return nullptr;
-  }
-  return p;
-}
-
-ProfilePiece* ProfilePieceNew(ProfilePiece* piece, int capacity) {
-  bool made = !piece;
-  if (made) piece = static_cast<ProfilePiece*>(AllocMemory(sizeof(ProfilePiece)));
-  if (!piece) return nullptr;
-  if (!ProfileInitVertices(piece, capacity, 0)) {
-    if (made) FreeMemory(piece);
-    return nullptr;
-  }
-  return piece;
-}
-
-void ProfileFree(BulgeProfile* p) {
-  if (!p) return;
-  ListFreeWith(p->pieces, FreePiece);
-  FreeMemory(p->vertices);
-  FreeMemory(p);
-}
-
-BulgeProfile* ProfileCopy(const BulgeProfile* src) {
-  BulgeProfile* p = static_cast<BulgeProfile*>(AllocMemory(sizeof(BulgeProfile)));
-  if (!p) return nullptr;
-  p->pieces = nullptr;
-  if (!CopyPiece(src, p)) {
-    FreeMemory(p);
-    return nullptr;
-  }
-  if (src->pieces) {
-    bool ok = (p->pieces = ListNew()) != nullptr;
-    for (ListNode* n = ListHead(src->pieces); ok && n; n = NodeNext(n)) {
-      ProfilePiece* q = static_cast<ProfilePiece*>(AllocMemory(sizeof(ProfilePiece)));
-      ok = q && CopyPiece(static_cast<ProfilePiece*>(NodeData(n)), q);
-      if (!ok) {
-        FreeMemory(q);
-        break;
-      }
-      if (!ListAppend(p->pieces, q)) {
-        FreePiece(q);
-        ok = false;
-      }
-    }
-    if (!ok) {
-      ProfileFree(p);
-      return nullptr;
-    }
-  }
-  return p;
-}
+int ProfileInitVertices(ProfilePiece* p, int capacity, int count) { return PieceInitVertices(p, capacity, count); }
+BulgeProfile* ProfileNew(int capacity, int count) { return PieceHeadNew<BulgeProfile>(capacity, count); }
+ProfilePiece* ProfilePieceNew(ProfilePiece* piece, int capacity) { return PieceNew(piece, capacity); }
+void ProfileFree(BulgeProfile* p) { PieceHeadFree<ProfilePiece>(p); }
+BulgeProfile* ProfileCopy(const BulgeProfile* src) { return PieceHeadCopy<ProfilePiece>(src); }
 
 void ProfileFromPoints(const Vec2* pts, int n, BulgeProfile* p) {
   for (int i = 0; i < n && i < p->capacity; ++i) p->vertices[i] = {pts[i].x, pts[i].y, 0};
@@ -101,11 +22,7 @@ ProfilePiece* ProfileFirstPiece(const BulgeProfile* p) {
   if (p->count > 0) return Mut(p);
   return static_cast<ProfilePiece*>(ListFirstData(p->pieces));
 }
-ProfilePiece* ProfileLastPiece(const BulgeProfile* p) {
-  ProfilePiece* last = static_cast<ProfilePiece*>(ListLastData(p->pieces));
-  if (last && last->count > 0) return last;
-  return p->count > 0 ? Mut(p) : nullptr;
-}
+ProfilePiece* ProfileLastPiece(const BulgeProfile* p) { return PieceLastWithVertex<ProfilePiece>(p); }
 
 void ProfileSetStart(BulgeProfile* p, const Vec2* point) {
   ProfilePiece* f = ProfileFirstPiece(p);
@@ -115,23 +32,13 @@ void ProfileSetStart(BulgeProfile* p, const Vec2* point) {
   }
 }
 int ProfileFirstPoint(const BulgeProfile* p, Vec2* out) {
-  const ProfilePiece* f = p->count > 0 ? p : nullptr;
-  for (ListNode* n = ListHead(p->pieces); !f && n; n = NodeNext(n))
-    if (static_cast<ProfilePiece*>(NodeData(n))->count > 0) f = static_cast<ProfilePiece*>(NodeData(n));
+  const ProfilePiece* f = PieceFirstWithVertex<ProfilePiece>(p);
   if (!f) return 0;
   *out = {f->vertices[0].x, f->vertices[0].y};
   return 1;
 }
 
-ProfilePiece* ProfileReserve(ProfilePiece* p, int n) {
-  if (p->capacity >= p->count + n) return p;
-  int cap = p->count + n + 10;
-  void* a = ReallocMemory(p->vertices, sizeof(BulgeVertex) * cap);
-  if (!a) return nullptr;
-  p->vertices = static_cast<BulgeVertex*>(a);
-  p->capacity = cap;
-  return p;
-}
+ProfilePiece* ProfileReserve(ProfilePiece* p, int n) { return PieceReserve(p, n); }
 
 ProfilePiece* ProfileAppendVertex(ProfilePiece* p, const Vec2* point, double bulge) {
   if (p->count < 1 || !ProfileReserve(p, 1)) return nullptr;
@@ -175,29 +82,8 @@ ProfilePiece* ProfileAppendArcAboutCentre(ProfilePiece* p, const Vec2* centre, c
 }
 
 int ProfileVertexCount(const ProfilePiece* p) { return p->count; }
-int ProfileVertexTotal(const BulgeProfile* prof) {
-  int total = 1;
-  ProfileForEachPiece(prof, [&](const ProfilePiece* p, int) {
-    total += p->count - 1;
-    return true;
-  });
-  return total;
-}
-
-BulgeVertex* ProfileSegmentRecord(const BulgeProfile* prof, int k) {
-  if (k < 0) return nullptr;
-  BulgeVertex* found = nullptr;
-  ProfileForEachPiece(prof, [&](const ProfilePiece* p, int) {
-    if (p->count < 1) return true;
-    if (k < p->count - 1) {
-      found = &p->vertices[k];
-      return false;
-    }
-    k -= p->count - 1;
-    return true;
-  });
-  return found;
-}
+int ProfileVertexTotal(const BulgeProfile* prof) { return PieceVertexTotal<ProfilePiece>(prof); }
+BulgeVertex* ProfileSegmentRecord(const BulgeProfile* prof, int k) { return PieceSegmentRecord<ProfilePiece>(prof, k); }
 
 BulgeVertex* ProfileLastSegment(const BulgeProfile* prof) {
   const ProfilePiece* last = static_cast<ProfilePiece*>(ListLastData(prof->pieces));
@@ -211,35 +97,17 @@ void ProfileSegmentArc(const BulgeVertex* v, BulgeArc2D* out) {
 }
 
 int ProfileEval(const BulgeProfile* prof, double t, int order, Vec2* out) {
-  if (!std::isfinite(t)) return 0;  // no segment index for it
-  int result = 1;
-  if (t < 0) {
-    t = 0;
-    result = 0;
-  }
-  bool done = false;
-  ProfileForEachPiece(prof, [&](const ProfilePiece* p, int offset) {
-    if (p->count < 1) return true;
-    double lt = t - offset;
-    if (p->count == 1) {
-      out[0] = {p->vertices[0].x, p->vertices[0].y};
-      for (int i = 1; i <= order; ++i) out[i] = {0, 0};
-      done = true;
-      return false;
-    }
-    int k = static_cast<int>(lt - gTolBase);
-    if (lt - gTolBase < 0) {
-      k = 0;
-      lt = 0;
-    }
-    if (k >= p->count - 1) return true;
-    BulgeArc2D seg;
-    ProfileSegmentArc(&p->vertices[k], &seg);
-    Arc2DEvalOrder(&seg, lt - k, order, out);
-    done = true;
-    return false;
-  });
-  return done ? result : 0;
+  return PieceEvalAt<ProfilePiece>(
+      prof, t,
+      [&](const ProfilePiece* p) {
+        out[0] = {p->vertices[0].x, p->vertices[0].y};
+        for (int i = 1; i <= order; ++i) out[i] = {0, 0};
+      },
+      [&](const ProfilePiece* p, int k, double u) {
+        BulgeArc2D seg;
+        ProfileSegmentArc(&p->vertices[k], &seg);
+        Arc2DEvalOrder(&seg, u, order, out);
+      });
 }
 
 void ProfileUpdateBox(const BulgeProfile* prof, double t0, double t1, BBox2* box) {
@@ -252,36 +120,21 @@ void ProfileUpdateBox(const BulgeProfile* prof, double t0, double t1, BBox2* box
     }
     first = false;
   };
-  ProfileForEachPiece(prof, [&](const ProfilePiece* p, int offset) {
-    if (p->count < 1) return true;
-    double a = t0 - offset, b = t1 - offset;
-    if (b < 0 || a > p->count - 1) return true;
-    if (p->count == 1) {
-      Vec2 v = {p->vertices[0].x, p->vertices[0].y};
-      BBox2 pb;
-      Box2Init(&pb, &v);
-      add(pb);
-      return true;
-    }
-    int last = p->count - 2;
-    if (a < 0) a = 0;
-    if (b > p->count - 1) b = p->count - 1;
-    int ka = static_cast<int>(a), kb = static_cast<int>(b);
-    if (ka > last) ka = last;
-    if (kb > last) kb = last;
-    BulgeArc2D seg;
-    BBox2 sb;
-    ProfileSegmentArc(&p->vertices[ka], &seg);
-    Arc2DUpdateBox(&seg, a - ka, ka == kb ? b - ka : 1, &sb);
-    add(sb);
-    for (int k = ka + 1; k <= last && ka != kb; ++k) {
-      if (a - k > 1 || b - k < 0) continue;
-      ProfileSegmentArc(&p->vertices[k], &seg);
-      Arc2DUpdateBox(&seg, a - k > 0 ? a - k : 0, b - k < 1 ? b - k : 1, &sb);
-      add(sb);
-    }
-    return true;
-  });
+  PieceForEachInRange<ProfilePiece>(
+      prof, t0, t1,
+      [&](const ProfilePiece* p) {
+        Vec2 v = {p->vertices[0].x, p->vertices[0].y};
+        BBox2 pb;
+        Box2Init(&pb, &v);
+        add(pb);
+      },
+      [&](const ProfilePiece* p, int k, double lo, double hi) {
+        BulgeArc2D seg;
+        BBox2 sb;
+        ProfileSegmentArc(&p->vertices[k], &seg);
+        Arc2DUpdateBox(&seg, lo, hi, &sb);
+        add(sb);
+      });
 }
 
 void ProfileExtendBoxLast(const BulgeProfile* prof, BBox2* box) {

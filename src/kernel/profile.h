@@ -3,6 +3,7 @@
 #pragma once
 #include "kernel/arc2d.h"
 #include "kernel/list.h"
+#include "kernel/pieces.h"
 
 struct BulgeVertex {
   double x, y;
@@ -49,14 +50,8 @@ void ProfileRotate(BulgeProfile* profile, const Vec2* centre, double c, double s
 int ProfilePick(const BulgeProfile* profile, double t0, double t1, const Vec2* X, double tol, double* t,
                 double* dist);
 
+// Visits the head and then every further piece with its parameter offset; stops when fn returns 0.
 template <typename Fn>
 void ProfileForEachPiece(const BulgeProfile* profile, Fn fn) {
-  int offset = 0;
-  if (!fn(static_cast<const ProfilePiece*>(profile), offset)) return;
-  if (profile->count > 0) offset += profile->count - 1;
-  for (ListNode* n = ListHead(profile->pieces); n; n = NodeNext(n)) {
-    const ProfilePiece* p = static_cast<const ProfilePiece*>(NodeData(n));
-    if (!fn(p, offset)) return;
-    if (p->count > 0) offset += p->count - 1;
-  }
+  PieceForEach<ProfilePiece>(profile, fn);
 }

@@ -173,5 +173,13 @@ void Quadratic(const double* c, int dim, double t, int order, double* out) {
 }
 }  // namespace
 
+void QuadraticPowerForm(const double* Q, int dim, double* out) {
+  for (int j = 0; j < dim; ++j) {
+    out[j] = Q[j];
+    out[dim + j] = 2 * (Q[dim + j] - Q[j]);
+    out[2 * dim + j] = Q[2 * dim + j] - 2 * Q[dim + j] + Q[j];
+  }
+}
+
 void QuadraticDerivatives(const double* c, double t, int order, double* out) { Quadratic(c, 4, t, order, out); }
 void QuadraticDerivatives2D(const double* c, double t, int order, double* out) { Quadratic(c, 3, t, order, out); }

@@ -68,7 +68,7 @@ struct EdgeHit {
 };
 
 // The strip lines' cuts of one edge and the region of each stretch between them.
-int CutEdge(const BendWork* w, const BendFacePass* pass, const Vec3* origin, const Vec3* u, const Vec3* v,
+int CutEdge(const BendWork* w, const Vec3* origin, const Vec3* u, const Vec3* v,
             Curve2D* lines2[2], BendEdgeCut* cut, std::vector<EdgeHit>* hitsOut) {
   const Curve3D* c = cut->edge->curve;
   // The box first: an edge wholly on one side of both lines needs no intersection.
@@ -133,7 +133,6 @@ int CutEdge(const BendWork* w, const BendFacePass* pass, const Vec3* origin, con
     if (k < hits.size()) cut->params.push_back(hits[k].t);
     from = to;
   }
-  (void)pass;
   *hitsOut = std::move(hits);
   return 0;
 }
@@ -275,7 +274,7 @@ int CollectBendCrossings(BendWork* w, BendFacePass* pass, List* ids) {
   }
   std::vector<std::vector<EdgeHit>> hits(pass->edges.size());
   for (std::size_t k = 0; k < pass->edges.size() && !error; ++k)
-    error = CutEdge(w, pass, &origin, &u, &v, lines2, &pass->edges[k], &hits[k]);
+    error = CutEdge(w, &origin, &u, &v, lines2, &pass->edges[k], &hits[k]);
   for (Curve2D* l : lines2)
     if (l) Curve2DFree(l);
   if (error) return error;

@@ -99,8 +99,7 @@ void FreeWork(BendWork* w) {
   ListFree(w->flangePieces);
   ListFree(w->bendPieces[0]);
   ListFree(w->bendPieces[1]);
-  ListFree(w->stayPieces);
-  w->flangePieces = w->bendPieces[0] = w->bendPieces[1] = w->stayPieces = nullptr;
+  w->flangePieces = w->bendPieces[0] = w->bendPieces[1] = nullptr;
 }
 
 // The pieces of a face after its loops are separated: the face first, then the new ones.
@@ -112,7 +111,7 @@ int SplitIntoLoops(ModelFace* f, List* into) {
 // The bend piece's record is set for the annular sector while its transform is the old one; the
 // stored centroid is then re-expressed for the fold transform, so that the transform still carries
 // it onto the folded centroid.
-void FoldBendPiece(ModelFace* piece, const BendWork* w, double radius, std::uint32_t id) {
+int FoldBendPiece(ModelFace* piece, const BendWork* w, double radius, std::uint32_t id) {
   SetFaceSurface(piece, &w->frame.axisPoint, &w->frame.axis, &radius, kSurfaceCylinder, piece->flags);
   piece->bendMark = 0;
   Vec3 folded = {0, 0, 0};
@@ -122,7 +121,7 @@ void FoldBendPiece(ModelFace* piece, const BendWork* w, double radius, std::uint
     VecScale(&piece->mass->moment, 1 / piece->mass->volume, &folded);
     if (piece->xform) XformPoint(&folded, piece->xform, &folded);
   }
-  SetFoldTransform(piece, &w->frame, id);
+  if (!SetFoldTransform(piece, &w->frame, id)) return 0;
   if (hasMass) {
     Xform inverse;
     if (XformInvert(piece->xform, &inverse)) {
@@ -130,6 +129,7 @@ void FoldBendPiece(ModelFace* piece, const BendWork* w, double radius, std::uint
       VecScale(&folded, piece->mass->volume, &piece->mass->moment);
     }
   }
+  return 1;
 }
 
 void RecomputeTangents(List* pieces) {
@@ -177,6 +177,8 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
   int result = 0;
   for (BendFacePass& pass : w.passes)
     if (!result) result = CollectBendCrossings(&w, &pass, ids);
+  // An intersection that could not be had may look like a missing crossing: memory is the cause.
+  if (gOutOfMemory) result = kBrakeMemoryText;
   if (!result) result = MatchBendLevels(&w);
   for (BendFacePass& pass : w.passes) {
     if (result) break;
@@ -201,8 +203,7 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
   w.flangePieces = ListNew();
   w.bendPieces[0] = ListNew();
   w.bendPieces[1] = ListNew();
-  w.stayPieces = ListNew();
-  if (!made || !w.flangePieces || !w.bendPieces[0] || !w.bendPieces[1] || !w.stayPieces) {
+  if (!made || !w.flangePieces || !w.bendPieces[0] || !w.bendPieces[1]) {
     for (BendFacePass& pass : w.passes) {
       ReleaseCopy(pass.region[1]);
       if (pass.region[2]) DropPieceGroup(pass.region[2]);
@@ -222,7 +223,7 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
   for (BendFacePass& pass : w.passes) {
     if (result) break;
     ModelFace* massFace = pass.face->mass ? pass.face : nullptr;
-    if (!SplitIntoLoops(pass.face, w.stayPieces)) result = -kBrakeMemoryText;
+    if (!SplitIntoLoops(pass.face, nullptr)) result = -kBrakeMemoryText;
     List* flange = ListNew();
     if (!flange || !SplitIntoLoops(pass.region[2], flange)) result = -kBrakeMemoryText;
     if (massFace) TransferCoplanarPieceMass(massFace, flange);
@@ -253,12 +254,13 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
     } else {
       for (int level = 0; level < 2; ++level)
         for (ListNode* n = ListHead(w.bendPieces[level]); n; n = n->next)
-          FoldBendPiece(static_cast<ModelFace*>(n->data), &w, level ? -w.frame.secondRadius : w.frame.radius,
-                        op->operationId);
+          if (!FoldBendPiece(static_cast<ModelFace*>(n->data), &w, level ? -w.frame.secondRadius : w.frame.radius,
+                             op->operationId))
+            result = -kBrakeMemoryText;
       for (List* l : w.bendPieces)
         for (ListNode* n = ListHead(l); n; n = n->next)
           BendZoneEdges(static_cast<ModelFace*>(n->data), &w.strip.first, &w.strip.second, &w.frame);
-      if (!FoldPieces(w.flangePieces, &w.frame, op->operationId)) result = -kBrakeMemoryText;
+      if (!FoldPieces(w.flangePieces, &w.frame, op->operationId) || gOutOfMemory) result = -kBrakeMemoryText;
       RecomputeTangents(w.bendPieces[0]);
       RecomputeTangents(w.bendPieces[1]);
     }

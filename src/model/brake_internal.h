@@ -56,7 +56,6 @@ struct BendWork {
   std::vector<BendPlaneEdgeRegion> planeEdges;
   List* flangePieces;   // the flange pieces made by the split, with what their loops split into
   List* bendPieces[2];  // the bend faces' pieces per level
-  List* stayPieces;     // the pieces the faces before the strip fall into
   int split;            // a face has been changed
 };
 

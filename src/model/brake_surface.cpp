@@ -140,6 +140,8 @@ int FindBrakeSurface(const Curve3D* outline, const Vec3* d, double thickness, Li
       return kBrakeMemoryText;
     }
   }
+  // A face whose outline copy could not be made was not tested: memory, not the part, failed.
+  if (gOutOfMemory) return kBrakeMemoryText;
   if (tilted) return tilted;
   return ListCount(pairs) > 0 ? 0 : kBrakeNoSurfaceText;
 }

@@ -4,8 +4,6 @@
 #include "platform/message.h"
 #include "platform/types.h"
 
-using LPCSTR = const char*;
-
 constexpr BYTE FVIRTKEY = 0x01;
 constexpr BYTE FNOINVERT = 0x02;
 constexpr BYTE FSHIFT = 0x04;

@@ -5,8 +5,6 @@
 #include "platform/global.h"
 #include "platform/types.h"
 
-using LPCSTR = const char*;
-
 // An id from 0xC000 up; the same name (without case) gives the same id; 0 for an empty name.
 UINT RegisterClipboardFormat(LPCSTR name);
 // FALSE while the clipboard is already open.

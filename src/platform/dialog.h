@@ -7,8 +7,6 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
-using LPCSTR = const char*;
-
 // Template styles.
 constexpr DWORD DS_ABSALIGN = 0x01;
 constexpr DWORD DS_SYSMODAL = 0x02;

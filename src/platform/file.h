@@ -4,8 +4,6 @@
 #include "platform/filetime.h"
 #include "platform/types.h"
 
-using LPCSTR = const char*;
-
 constexpr DWORD GENERIC_READ = 0x80000000u;
 constexpr DWORD GENERIC_WRITE = 0x40000000u;
 // Share modes are accepted and not enforced: Linux has no mandatory locks.

@@ -94,6 +94,9 @@ void LetGoObject(HGDIOBJ obj);
 bool BrushColor(HBRUSH brush, COLORREF* color);
 inline QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF FromRgb(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
+struct TestPixels;
+// The test hooks' copy of an image's pixels (test_hooks.cpp); FALSE when out is NULL.
+BOOL ReadImagePixels(const QImage& img, TestPixels* out);
 // The font as Qt draws it on this DC (pixel size in device pixels, never antialiased).
 QFont DeviceFont(HDC hdc);
 QFont QtFontOf(const LOGFONT& lf, double scaleY);

@@ -5,9 +5,6 @@
 
 #include "platform/types.h"
 
-struct GlobalObject;
-using HGLOBAL = GlobalObject*;
-
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;

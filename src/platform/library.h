@@ -13,7 +13,6 @@
 
 #include "platform/types.h"
 
-using LPCSTR = const char*;
 using FARPROC = void (*)();  // cast to the function's own type before calling
 using DLLMAINPROC = BOOL (*)(HINSTANCE module, DWORD reason, void* reserved);
 

@@ -4,8 +4,6 @@
 #include "platform/message.h"
 #include "platform/types.h"
 
-using LPCSTR = const char*;
-
 // Item flags (MF_BYCOMMAND is 0: the item is named by its command id, searched in every popup).
 constexpr UINT MF_INSERT = 0x0000;
 constexpr UINT MF_BYCOMMAND = 0x0000;

@@ -210,16 +210,8 @@ int SetAbortProc(HDC hdc, ABORTPROC proc) {
 
 BOOL TestReadPrinterPage(HDC hdc, TestPixels* out) {
   PrintJob* job = Job(hdc);
-  if (job == nullptr || !job->inPage || out == nullptr) return FALSE;
-  const QImage& img = job->page;
-  out->width = img.width();
-  out->height = img.height();
-  out->pixels.resize(static_cast<std::size_t>(img.width()) * img.height());
-  for (int y = 0; y < img.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) out->pixels[static_cast<std::size_t>(y) * img.width() + x] = FromRgb(row[x]);
-  }
-  return TRUE;
+  if (job == nullptr || !job->inPage) return FALSE;
+  return ReadImagePixels(job->page, out);
 }
 
 void ResetPrintJobs() {

@@ -13,7 +13,6 @@
 #include "resources/binary.h"
 #include "resources/strings.h"
 
-using LPCSTR = const char*;
 using LPSTR = char*;
 
 // A resource named by a number travels in a name pointer below 0x10000.
@@ -51,8 +50,6 @@ HICON LoadIcon(HINSTANCE module, LPCSTR name);
 
 // Raw resources. FindResource of an RT_BITMAP gives the device-independent bitmap as the
 // platform stores it: the header, colour table and bits, without the file header.
-struct GlobalObject;
-using HGLOBAL = GlobalObject*;
 using HRSRC = const ResourceBlob*;
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);  // owned by the module; never freed

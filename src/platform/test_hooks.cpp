@@ -6,9 +6,7 @@
 #include "platform/gdi_internal.h"
 #include "platform/test_qt.h"
 
-namespace {
-
-BOOL ReadImage(const QImage& img, TestPixels* out) {
+BOOL ReadImagePixels(const QImage& img, TestPixels* out) {
   if (out == nullptr) return FALSE;
   out->width = img.width();
   out->height = img.height();
@@ -20,17 +18,15 @@ BOOL ReadImage(const QImage& img, TestPixels* out) {
   return TRUE;
 }
 
-}  // namespace
-
 BOOL TestReadWindowSurface(HWND hwnd, TestPixels* out) {
   if (!LiveWindow(hwnd) || !hwnd->emulated) return FALSE;
-  return ReadImage(hwnd->surface, out);
+  return ReadImagePixels(hwnd->surface, out);
 }
 
 BOOL TestReadBitmap(HBITMAP bitmap, TestPixels* out) {
   GdiObject* o = LiveObject(bitmap);
   if (o == nullptr || o->type != OBJ_BITMAP) return FALSE;
-  return ReadImage(o->image, out);
+  return ReadImagePixels(o->image, out);
 }
 
 void TestSetScreen(int width, int height, int dpiX, int dpiY) {

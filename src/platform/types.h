@@ -91,3 +91,8 @@ constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
 constexpr LSTATUS ERROR_WRITE_FAULT = 29;
 constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
 constexpr LSTATUS ERROR_MORE_DATA = 234;
+
+// The narrow string pointer and the movable-memory block handle, named once for every header.
+using LPCSTR = const char*;
+struct GlobalObject;
+using HGLOBAL = GlobalObject*;

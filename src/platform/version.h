@@ -3,8 +3,6 @@
 #pragma once
 #include "platform/types.h"
 
-using LPCSTR = const char*;
-
 // Size of the version block of the file at `path` (the program's file, or a loaded library's),
 // 0 when the file is none of those or has no version record. *handle is set to 0.
 DWORD GetFileVersionInfoSize(LPCSTR path, DWORD* handle);

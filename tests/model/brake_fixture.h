@@ -99,7 +99,41 @@ class BrakeTest : public ModelTest {
     EXPECT_TRUE(Near(gModel.box->max, max, tol));
   }
 
+  // A punch at (x, y) from the top; on a folded face its endpoints are carried onto the face first,
+  // as placing it there does.
+  int Punch(ToolRecord* tool, double x, double y, const ModelFace* onFace = nullptr) {
+    const Vec3 at = {x, y, 0.06};
+    OperationRecord* op = AddOperation(tool, at);
+    if (onFace) {
+      UpdateOperationEndpoints(op, const_cast<ModelFace*>(onFace));
+      AttachOperationEndpoints(op, nullptr, 0);
+    }
+    Curve3D* outline = BuildToolOutline(tool, nullptr, &at, nullptr);
+    SheetFacePair pair = {};
+    int changed = 0;
+    const int r = PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
+    CurveFree(outline);
+    UpdateMassProperties();
+    return r;
+  }
+  static double DistanceToLine(const Vec3& p, const Vec3& a, const Vec3& dir) {
+    Vec3 d, c;
+    VecSub(&p, &a, &d);
+    VecCross(&d, &dir, &c);
+    return VecLength(&c);
+  }
+  static ModelFace* CylinderWithRadius(double r) {
+    for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+      auto* f = static_cast<ModelFace*>(n->data);
+      if (f->active && f->kind == kSurfaceCylinder && std::fabs(std::fabs(f->offset) - r) < 1e-9) return f;
+    }
+    return nullptr;
+  }
+
   ToolRecord brake = MakeTool(20400, 1, {1000, 10000}, MachineBrake);
+  ToolRecord small = MakeTool(20300, 0, {800});   // a round hole of 0.08: inside the strip
+  ToolRecord big = MakeTool(20300, 0, {5000});    // 0.5: across both strip lines
+  ToolRecord corner = MakeTool(20308, 4, {2500, 5000});  // rounds the corner it is placed on, radius 0.25
 };
 
 inline int BrakeTest::gUnfolded = 0;

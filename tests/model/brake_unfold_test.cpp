@@ -1,6 +1,7 @@
 // Folding and unfolding: every vertex of the folded part, carried back through the inverse of the fold,
 // is a vertex of the same part built unfolded, with the same faces and edges; the strip fraction of the
-// flat part is kept by the bend zone, with holes across the bend line and inside the bend.
+// flat part is kept by the bend zone, with holes across the bend line and inside the bend and a
+// rounded corner cut by it.
 #include <vector>
 
 #include "brake_fixture.h"
@@ -8,29 +9,34 @@
 
 namespace {
 
+// A punch: at (x, y) with the tool given by z (0 the small round, 1 the big one, 2 the corner radius).
+using Cut = Vec3;
+
+// The bend line: along y through x = at (flange x < at), or along x through y = at (flange y > at).
+struct Line {
+  bool alongX;
+  double at;
+};
+
 class BrakeUnfold : public BrakeTest {
  protected:
-  int Punch(ToolRecord* tool, double x, double y) {
-    const Vec3 at = {x, y, 0.06};
-    OperationRecord* op = AddOperation(tool, at);
-    Curve3D* outline = BuildToolOutline(tool, nullptr, &at, nullptr);
-    SheetFacePair pair = {};
-    int changed = 0;
-    const int r = PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
-    CurveFree(outline);
-    return r;
-  }
-  // The blank with its punches, then the bend at x = 2 (flange x < 2 up); the brake operation.
-  OperationRecord* Build(const std::vector<Vec3>& holes, double degrees) {
+  // The blank with its punches, then the bend; the brake operation.
+  OperationRecord* Build(const std::vector<Cut>& cuts, double degrees, Line line) {
     FreeTestOperations();
     FreeModel();
     MakeBlank();
-    for (const Vec3& h : holes) {
-      ToolRecord* tool = h.z > 0.3 ? &bigRound : &smallRound;
+    for (const Cut& h : cuts) {
+      ToolRecord* tool = h.z > 1.5 ? &corner : h.z > 0.5 ? &big : &small;
       EXPECT_EQ(Punch(tool, h.x, h.y), 0);
     }
-    OperationRecord* op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06}, degrees);
-    EXPECT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06), degrees), 0);
+    OperationRecord* op = nullptr;
+    if (line.alongX) {
+      op = AddBrake(&brake, {-0.5, line.at, 0.06}, {4.5, line.at, 0.06}, degrees);
+      EXPECT_EQ(Bend(&brake, op, LineOutlineAlongX(line.at, -0.5, 4.5, 0.06), degrees), 0);
+    } else {
+      op = AddBrake(&brake, {line.at, -0.5, 0.06}, {line.at, 2.5, 0.06}, degrees);
+      EXPECT_EQ(Bend(&brake, op, LineOutline(line.at, -0.5, 2.5, 0.06), degrees), 0);
+    }
     EXPECT_TRUE(Consistent());
     return op;
   }
@@ -56,21 +62,22 @@ class BrakeUnfold : public BrakeTest {
     }
     return out;
   }
-  void ExpectFoldsBackOntoTheFlatPart(const std::vector<Vec3>& holes, double degrees) {
+  void ExpectFoldsBackOntoTheFlatPart(const std::vector<Cut>& cuts, double degrees, Line line = {false, 2}) {
     SetUnfolded(1);
-    OperationRecord* op = Build(holes, degrees);
+    OperationRecord* op = Build(cuts, degrees, line);
     const std::vector<Vec3> flat = Vertices(nullptr, nullptr, op->operationId);
     const int faces = CountActiveFaces(), edges = CountLiveEdges();
     const double volume = GetPartVolume();
     SetUnfolded(0);
-    op = Build(holes, degrees);
+    op = Build(cuts, degrees, line);
     EXPECT_EQ(CountActiveFaces(), faces);
     EXPECT_EQ(CountLiveEdges(), edges);
     EXPECT_NEAR(GetPartVolume(), volume, 1e-12);
     const double* tail = OperationExtra(op);
     BendStrip strip;
     BendFrame frame;
-    Vec3 mid = {2, -0.5, 0.06}, along = {0, 3, 0}, up = {0, 0, 1};
+    Vec3 mid = line.alongX ? Vec3{-0.5, line.at, 0.06} : Vec3{line.at, -0.5, 0.06};
+    Vec3 along = line.alongX ? Vec3{5, 0, 0} : Vec3{0, 3, 0}, up = {0, 0, 1};
     ASSERT_TRUE(MakeBendStrip(&mid, &along, &up, tail[1], &strip));
     MakeBendFrame(&strip, tail[0], tail[2], degrees * kPi / 180, &frame);
     const std::vector<Vec3> back = Vertices(&strip, &frame, op->operationId);
@@ -81,9 +88,6 @@ class BrakeUnfold : public BrakeTest {
       EXPECT_LT(best, 1e-11) << "(" << p.x << ", " << p.y << ", " << p.z << ")";
     }
   }
-
-  ToolRecord smallRound = MakeTool(20300, 0, {800});   // 0.08: inside the strip
-  ToolRecord bigRound = MakeTool(20300, 0, {5000});    // 0.5: across both strip lines
 };
 
 TEST_F(BrakeUnfold, APlainBlank) {
@@ -91,8 +95,14 @@ TEST_F(BrakeUnfold, APlainBlank) {
 }
 
 TEST_F(BrakeUnfold, AHoleAcrossTheBendAndOneInsideIt) {
-  ExpectFoldsBackOntoTheFlatPart({{2, 1, 0.5}}, 90);
-  ExpectFoldsBackOntoTheFlatPart({{2, 1.5, 0}, {2, 0.5, 0.5}, {1, 1, 0.5}, {3, 1, 0}}, 120);
+  ExpectFoldsBackOntoTheFlatPart({{2, 1, 1}}, 90);
+  ExpectFoldsBackOntoTheFlatPart({{2, 1.5, 0}, {2, 0.5, 1}, {1, 1, 1}, {3, 1, 0}}, 120);
+}
+
+TEST_F(BrakeUnfold, ABendThroughARoundedCorner) {
+  // The corner (0, 2) rounded with radius 0.25; both strip lines cross its arc.
+  ExpectFoldsBackOntoTheFlatPart({{0, 2, 2}}, 90, {true, 1.9});
+  ExpectFoldsBackOntoTheFlatPart({{0, 2, 2}, {2, 1.9, 0}}, 45, {true, 1.9});
 }
 
 }  // namespace

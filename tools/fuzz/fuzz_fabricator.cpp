@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_input.h"
 #include "document/fabricator.h"
-#include "platform/msgbox.h"
 #include "settings/directories.h"
 #include "stockplugin/bounded_file.h"
 #include "stockplugin/stock_section.h"
@@ -58,13 +58,8 @@ void ReadEverything() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = (Setup(), true);
   (void)ready;
-  std::FILE* out = std::fopen(gPath.c_str(), "wb");
-  if (!out) return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
-  // The boxes answer at once; their log would grow with every input.
-  ResetMessageBoxesForTest();
-  SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
+  if (!WriteFuzzInput(gPath, data, size)) return 0;
+  QuietMessageBoxes();
   ResetFabricatorState();
   std::string vendor = "Fuzzed fabricator";
   vendor.resize(kVendorNameLength, ' ');

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_input.h"
 #include "document/doc_header.h"
 #include "document/fab_validate.h"
 #include "document/fabricator.h"
@@ -16,7 +17,6 @@
 #include "document/placement.h"
 #include "document/tool_list.h"
 #include "platform/app.h"
-#include "platform/msgbox.h"
 #include "platform/settings_files.h"
 
 namespace {
@@ -55,15 +55,10 @@ void ClearDocument() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = (Setup(), true);
   (void)ready;
-  std::FILE* out = std::fopen(gPath.c_str(), "wb");
-  if (!out) return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  if (!WriteFuzzInput(gPath, data, size)) return 0;
   // No fabricator is chosen: validation then deletes every machined operation, which walks
   // the deletion of operations, references and tools on whatever the file held.
-  // The boxes answer at once; their log would grow with every input.
-  ResetMessageBoxesForTest();
-  SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
+  QuietMessageBoxes();
   ResetFabricatorState();
   LoadFabricator();
   if (ReadOperationsFile(gPath.c_str())) ValidateLoadedPart();
