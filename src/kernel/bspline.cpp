@@ -18,6 +18,11 @@ int KnotSpanLocate(int count, int order, const double* knots, CurvePosition* pos
   return 1;
 }
 
+void KnotLimits(int count, int order, const double* knots, CurvePosition* start, CurvePosition* end) {
+  if (start) *start = {knots[order - 1], order - 1};
+  if (end) *end = {knots[count], count - 1};
+}
+
 void InsertKnotInWindow(const double* points, int k, const double* knots, int dim, double t, double* out) {
   Scratch s(long(k + 1) * dim);
   if (!s.ok()) return;

@@ -14,6 +14,8 @@ struct CurvePosition {
 
 // Knots and B-spline spans.
 int KnotSpanLocate(int count, int order, const double* knots, CurvePosition* pos);
+// The first and last parameters of a B-spline with their spans; either output may be NULL.
+void KnotLimits(int count, int order, const double* knots, CurvePosition* start, CurvePosition* end);
 void InsertKnotInWindow(const double* points, int k, const double* knots, int dim, double t, double* out);
 void SpanToBezier(const double* points, int k, const double* knots, int dim, double* out);
 void DeBoorTable(const double* points, int k, const double* knots, int dim, double t, int nder, double* out);

@@ -83,12 +83,7 @@ BulgeArc3D* Arc2DTo3D(const BulgeArc2D* arc, const Vec3* o, const Vec3* u, const
 ProfilePiece* ProjectChainToProfile(const ChainPiece* piece, const Vec3* o, const Vec3* u, const Vec3* v,
                                     ProfilePiece* out) {
   if (!OrthoEqualLength(u, v)) return nullptr;
-  bool made = !out;
-  if (made && !(out = static_cast<ProfilePiece*>(AllocMemory(sizeof(ProfilePiece))))) return nullptr;
-  if (!ProfileInitVertices(out, piece->count, piece->count)) {
-    if (made) FreeMemory(out);
-    return nullptr;
-  }
+  if (!(out = PieceNew(out, piece->count, piece->count))) return nullptr;
   for (int i = 0; i < piece->count; ++i) {
     Vec2 p;
     PointToPlane2D(&piece->vertices[i].point, o, u, v, &p);
@@ -107,12 +102,7 @@ ProfilePiece* ProjectChainToProfile(const ChainPiece* piece, const Vec3* o, cons
 ChainPiece* EmbedProfileInPlane(const ProfilePiece* piece, const Vec3* o, const Vec3* u, const Vec3* v,
                                 ChainPiece* out) {
   if (!OrthoEqualLength(u, v)) return nullptr;
-  bool made = !out;
-  if (made && !(out = static_cast<ChainPiece*>(AllocMemory(sizeof(ChainPiece))))) return nullptr;
-  if (!ChainInitVertices(out, piece->count, piece->count)) {
-    if (made) FreeMemory(out);
-    return nullptr;
-  }
+  if (!(out = PieceNew(out, piece->count, piece->count))) return nullptr;
   for (int i = 0; i < piece->count; ++i) {
     Vec2 p = {piece->vertices[i].x, piece->vertices[i].y};
     PointFromPlane2D(&p, o, u, v, &out->vertices[i].point);
@@ -129,52 +119,42 @@ ChainPiece* EmbedProfileInPlane(const ProfilePiece* piece, const Vec3* o, const 
 }
 
 namespace {
-void FreeProfilePiece(void* p) {
-  FreeMemory(static_cast<ProfilePiece*>(p)->vertices);
-  FreeMemory(p);
-}
-void FreeChainPiece(void* p) {
-  FreeMemory(static_cast<ChainPiece*>(p)->vertices);
-  FreeMemory(p);
+// Maps every piece of a chain or profile into a new head (or `out`, which keeps its vertex array
+// and gets a fresh piece list) by map(piece, target or NULL for a new piece). NULL when a piece
+// cannot be mapped or memory fails; a head made here is then freed.
+template <typename DstPiece, typename SrcPiece, typename Src, typename Dst, typename NewFn, typename FreeFn,
+          typename MapFn>
+Dst* MapPieces(const Src* src, Dst* out, NewFn make, FreeFn release, MapFn map) {
+  bool made = !out;
+  if (made && !(out = make())) return nullptr;
+  out->pieces = nullptr;
+  bool ok = map(static_cast<const SrcPiece*>(src), out) != nullptr;
+  for (ListNode* n = ListHead(src->pieces); ok && n; n = NodeNext(n)) {
+    if (!out->pieces) ok = (out->pieces = ListNew()) != nullptr;
+    DstPiece* p = ok ? map(static_cast<SrcPiece*>(NodeData(n)), nullptr) : nullptr;
+    ok = p && ListAppend(out->pieces, p);
+    if (!ok && p) PieceFree<DstPiece>(p);
+  }
+  if (!ok) {
+    if (made) release(out);
+    return nullptr;
+  }
+  return out;
 }
 }  // namespace
 
 BulgeProfile* ChainTo2D(const PolylineChain* chain, const Vec3* o, const Vec3* u, const Vec3* v, BulgeProfile* out) {
   if (!OrthoEqualLength(u, v)) return nullptr;
-  bool made = !out;
-  if (made && !(out = ProfileNew(0, 0))) return nullptr;
-  out->pieces = nullptr;
-  bool ok = ProjectChainToProfile(chain, o, u, v, out) != nullptr;
-  for (ListNode* n = ListHead(chain->pieces); ok && n; n = NodeNext(n)) {
-    if (!out->pieces) ok = (out->pieces = ListNew()) != nullptr;
-    ProfilePiece* p = ok ? ProjectChainToProfile(static_cast<ChainPiece*>(NodeData(n)), o, u, v, nullptr) : nullptr;
-    ok = p && ListAppend(out->pieces, p);
-    if (!ok && p) FreeProfilePiece(p);
-  }
-  if (!ok) {
-    if (made) ProfileFree(out);
-    return nullptr;
-  }
-  return out;
+  return MapPieces<ProfilePiece, ChainPiece>(
+      chain, out, [] { return ProfileNew(0, 0); }, ProfileFree,
+      [&](const ChainPiece* p, ProfilePiece* to) { return ProjectChainToProfile(p, o, u, v, to); });
 }
 
 PolylineChain* ProfileTo3D(const BulgeProfile* prof, const Vec3* o, const Vec3* u, const Vec3* v, PolylineChain* out) {
   if (!OrthoEqualLength(u, v)) return nullptr;
-  bool made = !out;
-  if (made && !(out = ChainNew(0, 0))) return nullptr;
-  out->pieces = nullptr;
-  bool ok = EmbedProfileInPlane(prof, o, u, v, out) != nullptr;
-  for (ListNode* n = ListHead(prof->pieces); ok && n; n = NodeNext(n)) {
-    if (!out->pieces) ok = (out->pieces = ListNew()) != nullptr;
-    ChainPiece* p = ok ? EmbedProfileInPlane(static_cast<ProfilePiece*>(NodeData(n)), o, u, v, nullptr) : nullptr;
-    ok = p && ListAppend(out->pieces, p);
-    if (!ok && p) FreeChainPiece(p);
-  }
-  if (!ok) {
-    if (made) ChainFree(out);
-    return nullptr;
-  }
-  return out;
+  return MapPieces<ChainPiece, ProfilePiece>(
+      prof, out, [] { return ChainNew(0, 0); }, ChainFree,
+      [&](const ProfilePiece* p, ChainPiece* to) { return EmbedProfileInPlane(p, o, u, v, to); });
 }
 
 Nurbs2D* Nurbs3DTo2D(const Nurbs3D* n, const Vec3* o, const Vec3* u, const Vec3* v) {

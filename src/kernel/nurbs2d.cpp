@@ -59,8 +59,7 @@ double Nurbs2DOffset(const Nurbs2D* n) { return n->offset; }
 void Nurbs2DSetOffset(Nurbs2D* n, double d) { n->offset = d; }
 
 void Nurbs2DLimits(const Nurbs2D* n, CurvePosition* start, CurvePosition* end) {
-  if (start) *start = {n->knots[n->order - 1], n->order - 1};
-  if (end) *end = {n->knots[n->count], n->count - 1};
+  KnotLimits(n->count, n->order, n->knots, start, end);
 }
 
 int Nurbs2DIsTrimmed(const Nurbs2D* n, const CurvePosition* start, const CurvePosition* end) {

@@ -66,8 +66,7 @@ int Nurbs3DInterpolate(const Vec3* pts, int n, int method, const Vec3* sc, int s
 int Nurbs3DCount(const Nurbs3D* n) { return n->count; }
 
 void Nurbs3DLimits(const Nurbs3D* n, CurvePosition* start, CurvePosition* end) {
-  if (start) *start = {n->knots[n->order - 1], n->order - 1};
-  if (end) *end = {n->knots[n->count], n->count - 1};
+  KnotLimits(n->count, n->order, n->knots, start, end);
 }
 
 int Nurbs3DEval(const Nurbs3D* n, CurvePosition* pos, int order, Vec3* out) {

@@ -40,13 +40,14 @@ Head* PieceHeadNew(int capacity, int count) {
   return h;
 }
 
-// Sets up `piece`, or a new one when it is NULL; NULL when the vertices cannot be had.
+// Sets up `piece`, or a new one when it is NULL, with room for capacity vertices of which count are
+// in use (uninitialised); NULL when the vertices cannot be had (a piece made here is then freed).
 template <typename Piece>
-Piece* PieceNew(Piece* piece, int capacity) {
+Piece* PieceNew(Piece* piece, int capacity, int count = 0) {
   bool made = !piece;
   if (made) piece = static_cast<Piece*>(AllocMemory(sizeof(Piece)));
   if (!piece) return nullptr;
-  if (!PieceInitVertices(piece, capacity, 0)) {
+  if (!PieceInitVertices(piece, capacity, count)) {
     if (made) FreeMemory(piece);
     return nullptr;
   }

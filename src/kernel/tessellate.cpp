@@ -12,14 +12,6 @@
 #include "kernel/profile.h"
 
 namespace {
-template <typename Buf, typename P>
-bool Put(Buf* out, const P& p, double t, int span) {
-  if (*out->count >= out->max) return false;
-  out->points[*out->count] = p;
-  if (out->params) out->params[*out->count] = {t, span};
-  ++*out->count;
-  return true;
-}
 template <typename Buf>
 bool Full(const Buf* out) {
   return *out->count >= out->max;
@@ -102,7 +94,7 @@ int StepWholeArc(const typename Ops::Arc* arc, int k, double tol, typename Ops::
   if (!std::isfinite(n) || n < 1) n = 1;
   if (n > 100000) n = 100000;
   int steps = static_cast<int>(n);
-  if (!Put(out, arc->start, k, k) || Full(out)) {
+  if (!StepBufferPut(out, arc->start, k, k) || Full(out)) {
     *out->state = {double(k), k};
     return 0;
   }
@@ -127,14 +119,14 @@ int StepWholeArc(const typename Ops::Arc* arc, int k, double tol, typename Ops::
       } else {
         p = Ops::At(arc, t);
       }
-      Put(out, p, k + t, k);
+      StepBufferPut(out, p, k + t, k);
       if (Full(out)) {
         *out->state = {k + t, k};
         return 0;
       }
     }
   }
-  Put(out, arc->end, k + 1, k);
+  StepBufferPut(out, arc->end, k + 1, k);
   *out->state = {double(k + 1), k};
   return Full(out) ? 0 : 1;
 }
@@ -162,7 +154,7 @@ int StepRange(const typename Ops::Arc* arc, double ta, double tb, int k, double 
 
 template <typename Buf, typename P>
 int PointTwice(const P& p, double ta, double tb, Buf* out) {
-  if (!Put(out, p, ta, 0) || !Put(out, p, tb, tb > 1 ? 1 : 0)) {
+  if (!StepBufferPut(out, p, ta, 0) || !StepBufferPut(out, p, tb, tb > 1 ? 1 : 0)) {
     *out->state = {ta, 0};
     return 0;
   }
@@ -189,7 +181,7 @@ int TessellateLine(const Line3D* line, double ta, double tb, StepBuffer3D* out) 
   else Line3DEval(line, ta, 0, &a);
   if (std::fabs(tb - 1) <= gTolBase) b = line->end;
   else Line3DEval(line, tb, 0, &b);
-  if (Put(out, a, ta, 1) && Put(out, b, tb, 1)) {
+  if (StepBufferPut(out, a, ta, 1) && StepBufferPut(out, b, tb, 1)) {
     *out->state = {tb, 1};
     return 1;
   }
@@ -203,7 +195,7 @@ int TessellateLine2D(const Line2D* line, double ta, double tb, StepBuffer2D* out
   else Line2DEval(line, ta, 0, &a);
   if (std::fabs(tb - 1) <= gTolBase) b = line->end;
   else Line2DEval(line, tb, 0, &b);
-  if (Put(out, a, ta, 1) && Put(out, b, tb, 1)) {
+  if (StepBufferPut(out, a, ta, 1) && StepBufferPut(out, b, tb, 1)) {
     *out->state = {tb, 1};
     return 1;
   }
@@ -250,7 +242,7 @@ int StepPiece(const Piece* piece, double ta, double tb, int o, double tol, typen
   if (count < 1 || !std::isfinite(ta) || !std::isfinite(tb)) return 1;
   if (count == 1) {
     if (ta > o || tb < o) return 1;
-    if (!Put(out, vertexPoint(&piece->vertices[0]), ta, o)) {
+    if (!StepBufferPut(out, vertexPoint(&piece->vertices[0]), ta, o)) {
       *out->state = {ta, o};
       return 0;
     }

@@ -35,6 +35,16 @@ struct StepBuffer2D {
   CurvePosition* state;
 };
 
+// Writes a point and its parameter (t, span) into either buffer; false, writing nothing, when full.
+template <typename Buf, typename P>
+bool StepBufferPut(Buf* out, const P& p, double t, int span) {
+  if (*out->count >= out->max) return false;
+  out->points[*out->count] = p;
+  if (out->params) out->params[*out->count] = {t, span};
+  ++*out->count;
+  return true;
+}
+
 int TessellateLine(const Line3D* line, double ta, double tb, StepBuffer3D* out);
 int TessellateLine2D(const Line2D* line, double ta, double tb, StepBuffer2D* out);
 int TessellateArc(const BulgeArc3D* arc, double ta, double tb, double tol, int forward, StepBuffer3D* out);

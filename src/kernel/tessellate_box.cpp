@@ -10,14 +10,6 @@
 namespace {
 constexpr int kMaxDepth = 48;  // halving levels; bounds the recursion on degenerate input
 
-bool Put(StepBuffer3D* out, const Vec3& p, double t, int span) {
-  if (*out->count >= out->max) return false;
-  out->points[*out->count] = p;
-  if (out->params) out->params[*out->count] = {t, span};
-  ++*out->count;
-  return true;
-}
-
 // Both points beyond the same face of the box grown by `grow`.
 bool BeyondOneFace(const Vec3& a, const Vec3& b, const Vec3& c, double h, double grow) {
   const double av[3] = {a.x, a.y, a.z}, bv[3] = {b.x, b.y, b.z}, cv[3] = {c.x, c.y, c.z};
@@ -47,7 +39,7 @@ int LineRange(LineRun& run, const Vec3& A, const Vec3& B, double ta, double tb, 
   }
   int before = *run.out->count;
   bool joined = run.wrote && run.lastT == ta;
-  if ((!joined && !Put(run.out, A, ta, 1)) || !Put(run.out, B, tb, 1)) {
+  if ((!joined && !StepBufferPut(run.out, A, ta, 1)) || !StepBufferPut(run.out, B, tb, 1)) {
     *run.out->count = before;
     *run.out->state = {ta, 1};
     return 0;
@@ -78,7 +70,8 @@ int ArcHalves(ArcRun& run, const BulgeArc3D* arc, double p0, double p1, int dept
     // start is written too, so that the part inside the box is drawn from its first point.
     int before = *run.out->count;
     bool joined = before > 0 && VecDistanceL1(&run.out->points[before - 1], &arc->start) <= gTolDist;
-    if ((!joined && !Put(run.out, arc->start, run.k + p0, run.k)) || !Put(run.out, arc->end, run.k + p1, run.k)) {
+    if ((!joined && !StepBufferPut(run.out, arc->start, run.k + p0, run.k)) ||
+        !StepBufferPut(run.out, arc->end, run.k + p1, run.k)) {
       *run.out->count = before;
       *run.out->state = {run.k + p0, run.k};
       return 0;
@@ -133,7 +126,7 @@ int TessellateArcInBox(const BulgeArc3D* arc, double ta, double tb, double tol, 
   if (arc->pointFlag) {
     Vec3 c;
     if (!Arc3DCentre(arc, &c)) VecMidpoint(&arc->start, &arc->end, &c);
-    if (!Put(out, c, ta, 0) || !Put(out, c, tb, tb > 1 ? 1 : 0)) {
+    if (!StepBufferPut(out, c, ta, 0) || !StepBufferPut(out, c, tb, tb > 1 ? 1 : 0)) {
       *out->state = {ta, 0};
       return 0;
     }

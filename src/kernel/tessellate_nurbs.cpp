@@ -15,14 +15,6 @@ namespace {
 // vanishing end weights (whose flatness never becomes defined) finish instead of recursing for ever.
 constexpr int kMaxDepth = 30;
 
-template <typename Buf, typename P>
-bool Put(Buf* out, const P& p, double t, int span) {
-  if (*out->count >= out->max) return false;
-  out->points[*out->count] = p;
-  if (out->params) out->params[*out->count] = {t, span};
-  ++*out->count;
-  return true;
-}
 
 // What the span stepper needs per dimension.
 struct Dim3 {
@@ -97,7 +89,7 @@ struct Stepper {
 
   // A written point that fills the buffer ends the run with its parameter as the state.
   bool Write(const typename D::P& p, double t) {
-    if (!Put(out, p, t, span)) {
+    if (!StepBufferPut(out, p, t, span)) {
       return false;
     }
     *out->state = {t, span};

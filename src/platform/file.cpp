@@ -37,6 +37,17 @@ FileObject* Lookup(HANDLE h) {
   return f;
 }
 
+// The open file behind a handle when it was opened with `right`; NULL (access denied) otherwise.
+FileObject* LookupFor(HANDLE h, DWORD right) {
+  FileObject* f = Lookup(h);
+  if (f == nullptr) return nullptr;
+  if (!(f->access & right)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return f;
+}
+
 // The name in `path`'s directory that equals its last part without case, when there is exactly
 // one; empty otherwise.
 std::string CaseInsensitiveMatch(const std::string& path) {
@@ -122,12 +133,8 @@ HANDLE CreateFile(LPCSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTE
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWORD* read, void* /*overlapped*/) {
   if (read) *read = 0;
-  FileObject* f = Lookup(file);
+  FileObject* f = LookupFor(file, GENERIC_READ);
   if (f == nullptr) return FALSE;
-  if (!(f->access & GENERIC_READ)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   DWORD done = 0;
   auto* p = static_cast<char*>(buffer);
   while (done < bytes) {
@@ -147,12 +154,8 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWORD* read, void* /*overl
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytes, DWORD* written, void* /*overlapped*/) {
   if (written) *written = 0;
-  FileObject* f = Lookup(file);
+  FileObject* f = LookupFor(file, GENERIC_WRITE);
   if (f == nullptr) return FALSE;
-  if (!(f->access & GENERIC_WRITE)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return FALSE;
-  }
   DWORD done = 0;
   auto* p = static_cast<const char*>(buffer);
   while (done < bytes) {

@@ -34,6 +34,17 @@ void FromTm(const std::tm& tm, long nanoseconds, SYSTEMTIME* out) {
   out->wMilliseconds = static_cast<WORD>(nanoseconds / 1000000);
 }
 
+// The present time, in UTC or local time.
+void Now(bool local, SYSTEMTIME* out) {
+  if (out == nullptr) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm tm{};
+  if (local) localtime_r(&now.tv_sec, &tm);
+  else gmtime_r(&now.tv_sec, &tm);
+  FromTm(tm, now.tv_nsec, out);
+}
+
 bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 }  // namespace
@@ -101,20 +112,5 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* out) {
   return TRUE;
 }
 
-void GetSystemTime(SYSTEMTIME* out) {
-  if (out == nullptr) return;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm tm{};
-  gmtime_r(&now.tv_sec, &tm);
-  FromTm(tm, now.tv_nsec, out);
-}
-
-void GetLocalTime(SYSTEMTIME* out) {
-  if (out == nullptr) return;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm tm{};
-  localtime_r(&now.tv_sec, &tm);
-  FromTm(tm, now.tv_nsec, out);
-}
+void GetSystemTime(SYSTEMTIME* out) { Now(false, out); }
+void GetLocalTime(SYSTEMTIME* out) { Now(true, out); }

@@ -229,6 +229,17 @@ void ThinPolyline(Canvas& c, const std::vector<QPoint>& pts, const Pen& pen, HDC
   for (std::size_t i = 1; i < pts.size(); ++i) ThinLine(c, pts[i - 1], pts[i], pen, opaque, bk, &style);
 }
 
+// An open polyline through device points with the pen, thin or wide.
+void StrokePolyline(Canvas& c, const std::vector<QPoint>& pts, const Pen& pen, HDC hdc) {
+  if (pen.thin) {
+    ThinPolyline(c, pts, pen, hdc);
+    return;
+  }
+  QPainterPath path(pts[0]);
+  for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
+  StrokeWide(c, path, pen);
+}
+
 // The outline of a curved path as the vertices a thin pen steps through.
 std::vector<QPoint> Flatten(const QPainterPath& path) {
   std::vector<QPoint> out;
@@ -322,14 +333,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   Canvas c;
   Pen pen = PenOf(hdc);
   if (pen.null || !Open(hdc, &c)) return TRUE;
-  QPoint a = ToDevice(hdc, from.x, from.y), b = ToDevice(hdc, x, y);
-  if (pen.thin) {
-    ThinPolyline(c, {a, b}, pen, hdc);
-  } else {
-    QPainterPath path(a);
-    path.lineTo(b);
-    StrokeWide(c, path, pen);
-  }
+  StrokePolyline(c, {ToDevice(hdc, from.x, from.y), ToDevice(hdc, x, y)}, pen, hdc);
   Close(c);
   return TRUE;
 }
@@ -341,13 +345,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
   if (pen.null || !Open(hdc, &c)) return TRUE;
   std::vector<QPoint> pts;
   for (int i = 0; i < count; ++i) pts.push_back(ToDevice(hdc, points[i].x, points[i].y));
-  if (pen.thin) {
-    ThinPolyline(c, pts, pen, hdc);
-  } else {
-    QPainterPath path(pts[0]);
-    for (std::size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
-    StrokeWide(c, path, pen);
-  }
+  StrokePolyline(c, pts, pen, hdc);
   Close(c);
   return TRUE;
 }

@@ -163,7 +163,8 @@ void DrawFaceHighlight(HDC dc, ListNode* face) {
     ModelTessellation coarse;
     for (ListNode* n = ListHead(f->outer); n; n = n->next) {
       const auto* edge = static_cast<const ModelEdge*>(n->data);
-      if (IsBackEdge(edge, f, &viewNormal) && EdgeShown(edge)) DrawPartViewCurve(dc, edge->curve, nullptr, nullptr, nullptr);
+      if (IsBackEdge(edge, f, &viewNormal) && EdgeShown(edge))
+        DrawPartViewCurve(dc, edge->curve, nullptr, nullptr, nullptr);
     }
     pens.Use(pens.pen[0]);
     DeleteObject(dotted);

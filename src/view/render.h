@@ -65,6 +65,9 @@ void DrawCentroidMarker(HDC dc, const Vec3* centroid);
 // forces bit 0, which draws every edge (otherwise only the dirty ones). screen 0 draws on paper
 // (black marks). Records every face's screen rectangle. 0 without a camera or model edges.
 int DrawPartModel(HDC dc, unsigned flags, int lineWidth, int screen, int fontHeight, HFONT font);
+// The lines along a cylindrical face through the point parallel to its axis, between successive
+// pairs of the points where they meet the face's edges, on the current drawing surface.
+void DrawCylinderSilhouette(const ModelFace* face, const Vec3* point);
 // Bend lines and operation targets of the operations in list order (the unfolded top view in
 // shop-pattern mode), each kind as the display settings switch it.
 void DrawShopPatternMarks(HDC dc, int fontHeight, HFONT font, int screen);

@@ -37,3 +37,7 @@ struct EdgePens {
   void Use(COLORREF c);   // the pen of that colour (the part edges' for any other)
   void Use(HPEN pen);     // a pen of the caller's, which the caller frees after this ends
 };
+
+struct ModelFace;
+// A cylinder's two outline lines as the viewer sees it, in its own machine's colour.
+void DrawFaceSilhouettes(const ModelFace* face, const Vec3* viewNormal, EdgePens* pens);

@@ -2,7 +2,6 @@
 // machine that made them with each face's screen rectangle, cylinder silhouettes, marks, centroid.
 #include <cmath>
 
-#include "document/document_links.h"
 #include "model/mass.h"
 #include "model/part_model.h"
 #include "platform/gdi.h"
@@ -132,6 +131,8 @@ int DrawPartModel(HDC dc, unsigned flags, int lineWidth, int screen, int fontHei
     if (gDisplay.showCoordinateFrame) DrawTriad(dc);
   }
 
+  Vec3 viewNormal = {0, 0, 1};
+  GetViewNormal(&viewNormal);
   {
     EdgePens pens(dc, lineWidth);
     ModelTessellation coarse;
@@ -139,6 +140,7 @@ int DrawPartModel(HDC dc, unsigned flags, int lineWidth, int screen, int fontHei
       auto* face = static_cast<ModelFace*>(n->data);
       if (!face->active) continue;
       DrawFaceEdges(face, flags, &pens);
+      if (face->kind == kSurfaceCylinder) DrawFaceSilhouettes(face, &viewNormal, &pens);
     }
   }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "document/document_links.h"
+#include "document/operation_list.h"
+#include "document/operation_marks.h"
 #include "document/rebuild.h"
 #include "document/snap.h"
 #include "model/model_links.h"
@@ -62,6 +64,28 @@ void RegisterViewLinks() {
   gModelViewLinks.viewNormal = GetViewNormal;
   gModelViewLinks.operationScreenRect = GetOperationScreenRect;
   gModelViewLinks.unfolded = [] { return gView.subject.unfolded; };
+  gModelViewLinks.modelToView = ModelToView;
+  gModelViewLinks.deviceToLogical = [](HWND window, POINT* p) {
+    if (HDC dc = GetDC(window)) {
+      DPtoLP(dc, p, 1);
+      ReleaseDC(window, dc);
+    }
+  };
+  gModelViewLinks.faceHighlight = [](HWND window, ListNode* face) {
+    if (HDC dc = GetDC(window)) {
+      DrawFaceHighlight(dc, face);
+      ReleaseDC(window, dc);
+    }
+  };
+  // The hovered operation's highlight erased and forgotten, so that the next pick shows it again.
+  gModelViewLinks.clearOperationHover = [](HWND window) {
+    if (HDC dc = GetDC(window)) {
+      DrawOperationHighlight(dc, nullptr);
+      ReleaseDC(window, dc);
+    }
+    gOps.hover = nullptr;
+    gMarkers.lastPick = nullptr;
+  };
   gRebuildLinks.setMarkersStale = [](int stale) { gView.rectsStale = stale; };
 }
 

@@ -8,6 +8,7 @@
 #include "document/document_links.h"
 #include "document/operation_marks.h"
 #include "document/selection.h"
+#include "model/face_pick.h"
 #include "part_fixture.h"
 
 namespace {
@@ -54,7 +55,9 @@ TEST_F(Highlight, AHoverHighlightDrawnAndErasedLeavesThePictureAsItWas) {
     ASSERT_TRUE(CreateStockBlank(kL, kW, kT, 0));
     OperationRecord* hole = nullptr;
     ASSERT_EQ(Hole(&punch1_, 2, 2.5, &hole), 0);
-    if (c.withDrill) ASSERT_EQ(Hole(&drill_, 2.5, 2.5), 0);
+    if (c.withDrill) {
+      ASSERT_EQ(Hole(&drill_, 2.5, 2.5), 0);
+    }
     Draw(c.view);
     const TestPixels before = Pixels();
     DrawOperationHighlight(dc_, NodeOf(hole));
@@ -182,6 +185,40 @@ TEST_F(Highlight, AFaceHighlightRememberedAcrossARebuildIsForgottenNotRedrawn) {
   DrawFaceHighlight(dc_, nullptr);
   EXPECT_EQ(gRender.highlightFace, nullptr);
   EXPECT_EQ(CountPixels(0xFFFFFF), 1024 * 768);
+}
+
+TEST_F(Highlight, TheStockFaceUnderTheCursorIsFoundAndTargetedOnTheWindow) {
+  OperationRecord* hole = nullptr;
+  ASSERT_EQ(Hole(&punch1_, 2, 2.5, &hole), 0);
+  Draw(kViewTop);
+  RegisterViewLinks();
+  PickStateReset();
+  // The window shows the picture, with the hole's hover highlight on top.
+  BitBlt(windowDc_, 0, 0, 800, 600, dc_, 0, 0, SRCCOPY);
+  DrawOperationHighlight(windowDc_, NodeOf(hole));
+  TestPixels before;
+  TestReadWindowSurface(window_, &before);
+  // On the blank's lower edge, looking for a face turned towards -y: the side at y = 0, from the
+  // face rectangles the picture recorded.
+  const Vec3 towards = {0, -1, 0};
+  ListNode* hit = HitTestStockFace(window_, MAKELPARAM(400, 481), &towards, 1);
+  ASSERT_EQ(hit, FaceNode(5));
+  EXPECT_EQ(gRender.highlightFace, hit);
+  EXPECT_EQ(gRender.highlightId, 0u) << "the hovered operation's highlight went";
+  EXPECT_EQ(gOps.hover, nullptr);
+  TestPixels shown;
+  TestReadWindowSurface(window_, &shown);
+  int black = 0;
+  for (int x = 40; x <= 760; ++x) black += Is(shown, x, 481, Rgb(kColorPartEdges));
+  EXPECT_LT(black, 721 * 8 / 10) << "the edge dotted on the window";
+  EXPECT_EQ(HitTestStockFace(window_, MAKELPARAM(400, 20), &towards, 1), nullptr);
+  EXPECT_EQ(gRender.highlightFace, nullptr);
+  TestPixels after;
+  TestReadWindowSurface(window_, &after);
+  TestPixels picture = Pixels();
+  for (int y = 0; y < 600; y += 7)
+    for (int x = 0; x < 800; ++x) ASSERT_EQ(after.At(x, y), picture.At(x, y)) << x << ", " << y;
+  PickStateReset();
 }
 
 TEST_F(Highlight, HighlightsPutBackTheDcsDrawingState) {

@@ -6,8 +6,10 @@
 #include <deque>
 #include <vector>
 
+#include "document/document_links.h"
 #include "document/operation_list.h"
 #include "document/pattern.h"
+#include "document/rebuild.h"
 #include "document/records.h"
 #include "model/brake.h"
 #include "model/drill.h"
@@ -18,6 +20,7 @@
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
+#include "settings/links.h"
 #include "view_fixture.h"
 
 inline ToolRecord PartTool(std::uint32_t code, std::uint32_t outlineKind, std::vector<std::int32_t> sizes,
@@ -60,7 +63,11 @@ class PartTest : public ViewTest {
     gModelViewLinks.unfolded = [] { return gView.subject.unfolded; };
   }
   void TearDown() override {
+    // Links a test registered (RegisterViewLinks) go with it.
     gModelViewLinks = {};
+    gDocumentLinks = {};
+    gRebuildLinks = {};
+    gSettingsLinks = {};
     ListFreeWith(OperationList, FreeOperation);
     OperationList = nullptr;
     OperationListStateReset();

@@ -155,7 +155,9 @@ TEST_F(Picture, TangentEdgesFollowTheOptionOnlyWhileThePartIsFolded) {
         for (int dx = -1; dx <= 1; ++dx) coloured = coloured || Is(px, p.x + dx, p.y + dy, EdgeColour(e) & 0xFFFFFF);
       EXPECT_EQ(coloured, c.shown) << "tangent edge at " << p.x << ", " << p.y;
     }
-    if (!c.unfolded) EXPECT_GE(tangent, 4) << "the bend's cylinders meet the flats smoothly";
+    if (!c.unfolded) {
+      EXPECT_GE(tangent, 4) << "the bend's cylinders meet the flats smoothly";
+    }
   }
 }
 

@@ -86,7 +86,6 @@ TEST_F(Rects, OperationAndStockRectanglesAreRecomputedOnlyWhileStale) {
   gRebuildLinks.setMarkersStale(1);
   RecomputeOperationRects();
   EXPECT_FALSE(RectNear(hole->markerRect, {1, 2, 3, 4}, 0));
-  gRebuildLinks = {};
 }
 
 TEST_F(Rects, ThePunchKeepsItsMarkerThroughTheViewsLinks) {
