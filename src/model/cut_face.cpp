@@ -433,7 +433,9 @@ int CutSheetFace(FaceCut* cut) {
     ModelFace* wall = (*cut->walls)[j];
     for (const Stretch& s : pieceStretches[j]) {
       if (s.side <= 0) continue;
-      Curve3D* c = pieceStretches[j].size() > 1 ? StretchCurve(pieces[j], s) : CurveCopy(pieces[j]);
+      // A single stretch is the piece itself, unless an end was moved onto an edge it grazes.
+      const bool whole = pieceStretches[j].size() == 1 && !s.at0 && !s.at1;
+      Curve3D* c = whole ? CurveCopy(pieces[j]) : StretchCurve(pieces[j], s);
       if (!c) continue;
       ModelEdge* made = NewEdge(cut->outerCut ? 0 : 1, 1, c, F, wall);
       if (!made) {

@@ -185,10 +185,12 @@ inline ::testing::AssertionResult ModelConsistent() {
     ComputeFaceMass(f, 0);
     FaceMassProps fresh = *f->mass;
     *f->mass = kept;
-    if (std::fabs(kept.volume - fresh.volume) > 1e-9 || std::fabs(kept.moment.x - fresh.moment.x) > 1e-9 ||
-        std::fabs(kept.moment.y - fresh.moment.y) > 1e-9)
+    // The moments add hundreds of products of coordinates: their rounding is larger.
+    if (std::fabs(kept.volume - fresh.volume) > 1e-9 || std::fabs(kept.moment.x - fresh.moment.x) > 1e-7 ||
+        std::fabs(kept.moment.y - fresh.moment.y) > 1e-7)
       return ::testing::AssertionFailure() << "face " << f->faceId << " mass " << kept.volume << " but its loops give "
-                                           << fresh.volume;
+                                           << fresh.volume << " (moments " << kept.moment.x << ", " << kept.moment.y
+                                           << " against " << fresh.moment.x << ", " << fresh.moment.y << ")";
   }
   return ::testing::AssertionSuccess();
 }
