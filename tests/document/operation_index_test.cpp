@@ -96,8 +96,9 @@ TEST_F(OperationIndexTest, IdChangesAndDuplicatesFindTheFirstInListOrder) {
   EXPECT_EQ(OperationOf(GetOperationNode(20001)), fifth);
   EXPECT_EQ(OperationOf(GetOperationNode(20007)), second);
   ExpectLookupsAgree("after the id changes");
-  // The first record takes the id of the fifth while the index stands: the first wins.
-  ExpectLookupsAgree("again");
+  // Indexed with the fifth as the only 20001, the head takes that id: the head is the first.
+  Add(20020);
+  ExpectLookupsAgree("the index built with the fifth as 20001");
   OperationRecord* head = OperationOf(ListHead(OperationList));
   SetOperationId(head, 20001);
   EXPECT_EQ(OperationOf(GetOperationNode(20001)), head);
