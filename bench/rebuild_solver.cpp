@@ -1,5 +1,5 @@
-// The whole rebuild of a 48 x 96 x 0.06 inch sheet with 1 000 round punches and two bends, each
-// punch dimensioned from its neighbour or a stock edge, and the reference solver's share of it alone.
+// The whole rebuild of a 48 x 96 x 0.06 inch sheet with 1 000 or 4 000 round punches and two bends,
+// each punch dimensioned from its neighbour or a stock edge, and the reference solver's share alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,7 +21,16 @@
 namespace {
 
 constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
-constexpr int kColumns = 40;
+
+// The punch grid of a case: 1 000 in rows of 40 on 1.2 x 0.96, 4 000 in rows of 80 on 0.6 x 0.6; both
+// stay clear of the bends at y = 40 and 70.
+struct Grid {
+  int punches, columns;
+  double pitchX, pitchY;
+};
+constexpr Grid kGrids[] = {{1000, 40, 1.2, 0.96}, {4000, 80, 0.6, 0.6}};
+
+const Grid& GridFor(int punches) { return punches == kGrids[1].punches ? kGrids[1] : kGrids[0]; }
 
 ToolRecord Tool(std::uint32_t code, std::uint32_t machine, std::uint32_t shapeWord, std::int32_t size0, std::int32_t size1,
                 const char* name) {
@@ -60,9 +69,9 @@ void Add(ToolRecord* tool, PlacementRecord* p, std::uint32_t extra) {
   RecomputeFirstBrake();
 }
 
-// Punches in rows of 40, 1.2 apart: the first of a row from the origin edge, the others from the
-// punch before them; every row from the stock's y = 0 edge. Two bends across the sheet's width.
-void MakePart() {
+// Punches in rows: the first of a row from the origin edge, the others from the punch before them;
+// every row from the stock's y = 0 edge. Two bends across the sheet's width.
+void MakePart(const Grid& grid) {
   OperationListStateReset();
   std::memset(&gStock, 0, sizeof gStock);
   gStock.flags = StockSpecified;
@@ -74,16 +83,17 @@ void MakePart() {
   ResetStockReferences(&gStock, -1);
   ToolRecord punch = Tool(20300, MachinePunch, 20300, 5000, 0, "0.500");
   ToolRecord brake = Tool(20400, MachineBrake, 20400 | (2u << 24) | (1u << 28), 1250, 5000, "0.062 R");
-  for (int k = 0; k < 1000; ++k) {
-    const double x = 0.6 + 1.2 * (k % kColumns), y = 0.48 + 0.96 * (k / kColumns);
+  for (int k = 0; k < grid.punches; ++k) {
+    const int column = k % grid.columns, row = k / grid.columns;
+    const double x = grid.pitchX * (column + 0.5), y = grid.pitchY * (row + 0.5);
     PlacementRecord* p = Placement({x, y, kThickness}, {x, y, 0});
-    if (k % kColumns == 0) {
+    if (column == 0) {
       SetAxisRefCode(0, &p->start, RefOriginEdge);
       p->start.offsets[0] = x;
     } else {
       SetAxisRefCode(0, &p->start, RefOpStart);
       p->start.primaryRef = p->operationId - 1;
-      p->start.offsets[0] = 1.2;
+      p->start.offsets[0] = grid.pitchX;
     }
     SetAxisRefCode(1, &p->start, RefOriginEdge);
     p->start.offsets[1] = y;
@@ -105,7 +115,7 @@ void FreePart() {
 }
 
 void FullRebuild(benchmark::State& state) {
-  MakePart();
+  MakePart(GridFor(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     RebuildModel(0, 1, 1);
     benchmark::DoNotOptimize(gModel.faces);
@@ -116,7 +126,7 @@ void FullRebuild(benchmark::State& state) {
 }
 
 void SolverOnly(benchmark::State& state) {
-  MakePart();
+  MakePart(GridFor(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     gStock.flags |= StockModelOutOfDate;
     benchmark::DoNotOptimize(ResolvePlacements(&gStock, OperationList, nullptr, 0));
@@ -127,8 +137,8 @@ void SolverOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FullRebuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(SolverOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRebuild)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SolverOnly)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The rebuild opens its REBUILD dialog: the layer needs its application, on the offscreen platform.
 int main(int argc, char** argv) {

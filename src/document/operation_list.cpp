@@ -17,18 +17,15 @@ constexpr OperationListState kOpsInitial = {kFirstOperationId, nullptr, nullptr,
 
 OperationListState gOps = kOpsInitial;
 
-void OperationListStateReset() { gOps = kOpsInitial; }
+void OperationListStateReset() {
+  gOps = kOpsInitial;
+  OperationIndexReset();
+}
 
 std::uint32_t TakeOperationId() { return gOps.nextOperationId++; }
 
 void RaiseOperationId(std::uint32_t idRead) {
   if (idRead >= gOps.nextOperationId && idRead != 0xFFFFFFFFu) gOps.nextOperationId = idRead + 1;
-}
-
-ListNode* GetOperationNode(std::uint32_t id) {
-  for (ListNode* n = ListHead(OperationList); n; n = n->next)
-    if (OperationOf(n)->operationId == id) return n;
-  return nullptr;
 }
 
 ListNode* FindOperation(std::uint32_t id) { return id < kFirstOperationId ? nullptr : GetOperationNode(id); }

@@ -68,15 +68,34 @@ struct OperationListState {
   ListNode* alternateMark;
 };
 extern OperationListState gOps;
-void OperationListStateReset();  // ids from 20000, nothing selected, marked or hovered (tests)
+void OperationListStateReset();  // ids from 20000, nothing selected, marked or hovered, no index (tests)
 
 // Ids.
 std::uint32_t TakeOperationId();            // the next id; the counter grows by one
 void RaiseOperationId(std::uint32_t idRead);  // a file's id: the counter goes past it
 
-// Lookup.
+// Lookup: the first operation of the list with the id, found through an index by id that is
+// rebuilt whenever the list's stamp shows it changed.
 ListNode* FindOperation(std::uint32_t id);     // null for ids below 20000 or when absent
 ListNode* GetOperationNode(std::uint32_t id);  // the same without the lower bound
+// Changing the id of an operation in the list goes through here, so the index learns of it.
+void SetOperationId(OperationRecord* op, std::uint32_t id);
+
+struct OperationIndexSlot {
+  std::uint32_t id;
+  ListNode* node;  // null: an empty slot
+};
+struct OperationIndexState {
+  OperationIndexSlot* slots;  // open addressing, capacity a power of two (plain heap)
+  std::uint32_t capacity;
+  int bits;                   // log2 of the capacity
+  const List* list;           // the list and stamp the table was built from; null: none
+  std::uint64_t stamp;
+  const List* seenList;       // the stale state last met: met twice, the table is built
+  std::uint64_t seenStamp;
+};
+extern OperationIndexState gOperationIndex;
+void OperationIndexReset();  // frees the table (tests)
 inline OperationRecord* OperationOf(const ListNode* node) {
   return node && node != kStockNode ? static_cast<OperationRecord*>(node->data) : nullptr;
 }

@@ -125,6 +125,7 @@ void ApplyOperationModified(UndoEntry* e) {
   std::memcpy(copy, &head, sizeof head);
   live->startPoint = copy->startPoint = start;
   live->endPoint = copy->endPoint = end;
+  if (live->operationId != copy->operationId) ListMarkChanged(OperationList);  // the index by id
   RefreshReferenceNodes(live);
   ListNode* node = ListFind(OperationList, live);
   if (IsOriginName(live->placement)) {

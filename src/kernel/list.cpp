@@ -4,18 +4,33 @@
 
 #include "kernel/alloc.h"
 
+namespace {
+// The last stamp handed out, for every list. Never reset, not even for tests: a stamp must not
+// come back while an index may still remember it.
+std::uint64_t gLastListStamp = 0;
+
+void Touch(List* l) { l->stamp = ++gLastListStamp; }
+}  // namespace
+
 ListNode* ListHead(const List* l) { return l ? l->head : nullptr; }
 ListNode* ListTail(const List* l) { return l ? l->tail : nullptr; }
 void* ListFirstData(const List* l) { return l && l->head ? l->head->data : nullptr; }
 void* ListLastData(const List* l) { return l && l->tail ? l->tail->data : nullptr; }
 int ListCount(const List* l) { return l ? l->count : 0; }
+std::uint64_t ListStamp(const List* l) { return l ? l->stamp : 0; }
+void ListMarkChanged(List* l) {
+  if (l) Touch(l);
+}
 ListNode* NodeNext(const ListNode* n) { return n ? n->next : nullptr; }
 ListNode* NodePrev(const ListNode* n) { return n ? n->prev : nullptr; }
 void* NodeData(const ListNode* n) { return n ? n->data : nullptr; }
 
 List* ListNew() {
   List* l = static_cast<List*>(AllocMemory(sizeof(List)));
-  if (l) *l = {nullptr, nullptr, 0};
+  if (l) {
+    *l = {nullptr, nullptr, 0, 0};
+    Touch(l);
+  }
   return l;
 }
 
@@ -26,7 +41,9 @@ void ListClear(List* l) {
     FreeMemory(n);
     n = next;
   }
-  *l = {nullptr, nullptr, 0};
+  l->head = l->tail = nullptr;
+  l->count = 0;
+  Touch(l);
 }
 
 void ListFree(List* l) {
@@ -70,6 +87,7 @@ ListNode* ListInsertAfter(List* l, ListNode* node, void* data) {
     if (l->tail == node) l->tail = n;
   }
   ++l->count;
+  Touch(l);
   return n;
 }
 
@@ -83,6 +101,7 @@ ListNode* ListInsertBefore(List* l, ListNode* node, void* data) {
   node->prev = n;
   if (l->head == node) l->head = n;
   ++l->count;
+  Touch(l);
   return n;
 }
 
@@ -95,6 +114,7 @@ void ListRemoveNode(List* l, ListNode* node) {
   if (node->next) node->next->prev = node->prev;
   else l->tail = node->prev;
   --l->count;
+  Touch(l);
   FreeMemory(node);
 }
 
@@ -134,6 +154,7 @@ void ListReverse(List* l) {
   ListNode* t = l->head;
   l->head = l->tail;
   l->tail = t;
+  Touch(l);
 }
 
 namespace {
@@ -153,6 +174,7 @@ List* BubbleSort(List* l, Keep keep) {
       }
     }
     if (!exchanged) break;
+    Touch(l);
   }
   return l;
 }
@@ -206,6 +228,9 @@ List* ListConcat(List* first, List* second) {
   }
   first->tail = second->tail;
   first->count += second->count;
-  *second = {nullptr, nullptr, 0};
+  second->head = second->tail = nullptr;
+  second->count = 0;
+  Touch(first);
+  Touch(second);
   return first;
 }

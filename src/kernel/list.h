@@ -1,6 +1,7 @@
 // List: the program's one container, a doubly linked list of untyped data pointers that never owns
 // its data. Headers and nodes come from the counting allocator.
 #pragma once
+#include <cstdint>
 
 struct ListNode {
   ListNode* prev;
@@ -11,6 +12,11 @@ struct List {
   ListNode* head;
   ListNode* tail;
   int count;
+  // Takes a new value whenever a node is added, removed or freed, the order or the nodes' data
+  // change, or ListMarkChanged is called. The values come from one counter for all lists and are
+  // never reused, so an index that remembers (list, stamp) can tell for sure that its nodes still
+  // stand, even when the list was freed and another allocated in its place.
+  std::uint64_t stamp;
 };
 
 using ListDataFn = void (*)(void* data);
@@ -24,6 +30,10 @@ ListNode* ListTail(const List* list);
 void* ListFirstData(const List* list);
 void* ListLastData(const List* list);
 int ListCount(const List* list);
+std::uint64_t ListStamp(const List* list);  // 0 for NULL; never 0 for a list
+// For code that changes in place what an index keys the data by (an operation's id): the list
+// takes a new stamp, as if its nodes had changed.
+void ListMarkChanged(List* list);
 ListNode* NodeNext(const ListNode* node);
 ListNode* NodePrev(const ListNode* node);
 void* NodeData(const ListNode* node);

@@ -65,9 +65,9 @@ int PerformDrillOperation(OperationRecord* op, const Curve3D* outline, SheetFace
       ListNode* hole = FindTapHole(tool, op, OperationList, &code, own ? &at : nullptr);
       if (!hole) return code;
       const std::uint32_t ownId = op->operationId, holeId = OperationOf(hole)->operationId;
-      op->operationId = holeId;
+      SetOperationId(op, holeId);
       const int r = PunchThrough(outline, op, &tool->direction, pair, changed, ids);
-      op->operationId = ownId;
+      SetOperationId(op, ownId);
       if (r == 0) {
         op->flags |= OpMerged;
         if (ids) AppendUniqueId(ids, holeId);
