@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -93,3 +95,10 @@ int ReadDialogCheck(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id)
 void ShowDialogItem(HWND dialog, int id, int show) { ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE); }
 
 void ResetDialogHelpersForTest() { gDialogHelpers.rejecting = 0; }
+
+void CopyFieldText(char* out, int size, const char* text) {
+  if (size <= 0) return;
+  const std::size_t n = text ? strnlen(text, static_cast<std::size_t>(size) - 1) : 0;
+  if (n) std::memcpy(out, text, n);
+  out[n] = '\0';
+}

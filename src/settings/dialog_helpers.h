@@ -30,6 +30,8 @@ void ShowDialogHelp(HWND dialog, unsigned context);
 // Small accessors for the procedures: an edit's text into a fixed buffer, a box's 0/1.
 void ReadDialogText(HWND dialog, int id, char* out, int size);
 int ReadDialogCheck(HWND dialog, int id);
+// Copies text into a field of `size` bytes, cut to size - 1 and always terminated.
+void CopyFieldText(char* out, int size, const char* text);
 // Shows or hides a control.
 void ShowDialogItem(HWND dialog, int id, int show);
 

@@ -10,14 +10,10 @@
 #include "settings/display.h"
 #include "settings/environment.h"
 #include "settings/links.h"
+#include "settings/dialog_helpers.h"
 #include "settings/units.h"
 
 namespace {
-
-void Copy(char* out, const char* text) {
-  std::strncpy(out, text, 63);
-  out[63] = '\0';
-}
 
 bool Metric() { return GetUnits() == 1; }
 
@@ -48,8 +44,8 @@ void BeginDisplayDialog(DisplayFields* f, DisplayDialogState* s) {
     FormatFixed(f->gridSpacing, sizeof f->gridSpacing, d.gridSpacing, 6, 4);
     FormatFixed(f->lineThickness, sizeof f->lineThickness, d.lineThickness / 1000.0, 4, 3);
   }
-  Copy(s->shownGrid, f->gridSpacing);
-  Copy(s->shownLine, f->lineThickness);
+  CopyFieldText(s->shownGrid, static_cast<int>(sizeof s->shownGrid), f->gridSpacing);
+  CopyFieldText(s->shownLine, static_cast<int>(sizeof s->shownLine), f->lineThickness);
   f->coordinateFrame = d.showCoordinateFrame;
   f->tangent = d.tangent;
   f->centroid = d.centroidMarker;
@@ -122,8 +118,8 @@ void StoreDisplayFields(const DisplayFields& f, DisplayDialogState* s) {
   int view = f.view < 0 ? 0 : (f.view >= kViewCount ? kViewCount - 1 : f.view);
   SetIfChanged(&d.view, view, &s->changed);
   if (gSettingsLinks.setCurrentViewIndex) gSettingsLinks.setCurrentViewIndex(view);
-  Copy(s->shownGrid, f.gridSpacing);
-  Copy(s->shownLine, f.lineThickness);
+  CopyFieldText(s->shownGrid, static_cast<int>(sizeof s->shownGrid), f.gridSpacing);
+  CopyFieldText(s->shownLine, static_cast<int>(sizeof s->shownLine), f.lineThickness);
 }
 
 int OkDisplayDialog(const DisplayFields& f, DisplayDialogState* s, int* badField) {

@@ -7,22 +7,18 @@
 #include <initializer_list>
 
 #include "settings/environment.h"
+#include "settings/dialog_helpers.h"
 #include "settings/units.h"
 
 namespace {
 
 bool IsNameDelimiter(char c) { return c && std::strchr(" \t.;\n:'\"", c) != nullptr; }
 
-void Copy(char* out, std::size_t size, const char* text) {
-  std::strncpy(out, text, size - 1);
-  out[size - 1] = '\0';
-}
-
 void ShowLayer(DxfFields* f, const DxfDialogState& s) {
   const DxfLayerOption& layer = s.layers[s.current];
   f->layer = s.current;
   f->exclude = layer.exclude;
-  Copy(f->name, sizeof f->name, layer.name);
+  CopyFieldText(f->name, static_cast<int>(sizeof f->name), layer.name);
   f->colour = layer.colour - 1;
 }
 
@@ -31,7 +27,7 @@ void StoreLayerControls(const DxfFields& f, DxfDialogState* s) {
   layer.exclude = f.exclude ? 1 : 0;
   char name[32];
   // An empty name could not be read back: the layer keeps the one it had.
-  if (CutDxfLayerName(f.name, name, sizeof name)) Copy(layer.name, sizeof layer.name, name);
+  if (CutDxfLayerName(f.name, name, sizeof name)) CopyFieldText(layer.name, static_cast<int>(sizeof layer.name), name);
   int colour = f.colour + 1;
   layer.colour = colour < 1 ? 1 : (colour > kDxfColourCount ? kDxfColourCount : colour);
 }
@@ -51,7 +47,7 @@ void BeginDxfDialog(DxfFields* f, DxfDialogState* s) {
   } else {
     FormatFixed(f->textHeight, sizeof f->textHeight, d.textHeight, 2, 4);
   }
-  Copy(s->shownHeight, sizeof s->shownHeight, f->textHeight);
+  CopyFieldText(s->shownHeight, static_cast<int>(sizeof s->shownHeight), f->textHeight);
   ShowLayer(f, *s);
 }
 
@@ -88,7 +84,7 @@ int TakeDxfField(const DxfFields& f, DxfDialogState* s, int id) {
     double v = gDxfOptions.textHeight;
     ParseRealField(f.textHeight, 0.001, 200, &v);
     gDxfOptions.textHeight = Metric() ? v * kMillimetreToInch : v;
-    Copy(s->shownHeight, sizeof s->shownHeight, f.textHeight);
+    CopyFieldText(s->shownHeight, static_cast<int>(sizeof s->shownHeight), f.textHeight);
   }
   return 1;
 }
@@ -113,10 +109,10 @@ int OkDxfDialog(const DxfFields& f, DxfDialogState* s, int* badField) {
 }
 
 void BeginDirectoriesDialog(DirectoryFields* f) {
-  Copy(f->files, sizeof f->files, gDirectories.files);
-  Copy(f->backup, sizeof f->backup, gDirectories.backup);
-  Copy(f->fabricator, sizeof f->fabricator, gDirectories.fabricator);
-  Copy(f->libraries, sizeof f->libraries, gDirectories.libraries);
+  CopyFieldText(f->files, static_cast<int>(sizeof f->files), gDirectories.files);
+  CopyFieldText(f->backup, static_cast<int>(sizeof f->backup), gDirectories.backup);
+  CopyFieldText(f->fabricator, static_cast<int>(sizeof f->fabricator), gDirectories.fabricator);
+  CopyFieldText(f->libraries, static_cast<int>(sizeof f->libraries), gDirectories.libraries);
 }
 
 int OkDirectoriesDialog(DirectoryFields* f, int* stoppedAt) {
@@ -131,12 +127,12 @@ int OkDirectoriesDialog(DirectoryFields* f, int* stoppedAt) {
   if (stoppedAt) *stoppedAt = 0;
   for (const Step& step : steps) {
     char path[kDirectorySize];
-    Copy(path, sizeof path, step.field);
+    CopyFieldText(path, static_cast<int>(sizeof path), step.field);
     for (char* p = path; *p; ++p) {
       if (*p == '\\') *p = '/';
     }
     StripTrailingSeparator(path);
-    Copy(step.value, kDirectorySize, path);
+    CopyFieldText(step.value, static_cast<int>(kDirectorySize), path);
     if (EnsureDirectory(path) < 0) {
       if (stoppedAt) *stoppedAt = step.id;
       return 0;

@@ -11,6 +11,7 @@
 #include "platform/resource.h"
 #include "settings/environment.h"
 #include "settings/links.h"
+#include "settings/dialog_helpers.h"
 #include "settings/units.h"
 
 namespace {
@@ -19,18 +20,13 @@ constexpr unsigned kLinearLabelText = 1031;  // "Linear (%s)"
 constexpr unsigned kInchesText = 1010;
 constexpr unsigned kMillimetresText = 1011;
 
-void Copy(char* out, const char* text) {
-  std::strncpy(out, text, 63);
-  out[63] = '\0';
-}
-
 void ShowLinear(EnvironmentFields* f, EnvironmentDialogState* s) {
   if (s->workingUnits == 1) {
     FormatFixed(f->linearSnap, sizeof f->linearSnap, gEnvironment.snapSpacing * 25.4, 6, 2);
   } else {
     FormatFixed(f->linearSnap, sizeof f->linearSnap, gEnvironment.snapSpacing, 6, 4);
   }
-  Copy(s->shownLinear, f->linearSnap);
+  CopyFieldText(s->shownLinear, static_cast<int>(sizeof s->shownLinear), f->linearSnap);
 }
 
 // The field's angle, or the value in force when its text is as it was shown.
@@ -56,9 +52,9 @@ void BeginEnvironmentDialog(EnvironmentFields* f, EnvironmentDialogState* s) {
   FormatFixed(f->radialSnap, sizeof f->radialSnap, e.radialSnap, 4, 1);
   FormatFixed(f->majorRotation, sizeof f->majorRotation, e.majorRotation, 4, 1);
   FormatFixed(f->minorRotation, sizeof f->minorRotation, e.minorRotation, 4, 1);
-  Copy(s->shownRadial, f->radialSnap);
-  Copy(s->shownMajor, f->majorRotation);
-  Copy(s->shownMinor, f->minorRotation);
+  CopyFieldText(s->shownRadial, static_cast<int>(sizeof s->shownRadial), f->radialSnap);
+  CopyFieldText(s->shownMajor, static_cast<int>(sizeof s->shownMajor), f->majorRotation);
+  CopyFieldText(s->shownMinor, static_cast<int>(sizeof s->shownMinor), f->minorRotation);
   f->saveWindowPositions = e.saveWindowPositions;
   f->currentOnly = e.currentOnly;
   f->smartReferences = e.smartReferences;
@@ -86,7 +82,7 @@ int SwitchEnvironmentUnits(EnvironmentFields* f, EnvironmentDialogState* s, int 
   bool unchanged = std::strcmp(f->linearSnap, s->shownLinear) == 0;
   FormatMeasure(f->linearSnap, value, units == 1 ? kUnitMillimetre : kUnitMillimetreToInch, 0);
   // A field the user has not touched goes on standing for the exact spacing in force.
-  if (unchanged) Copy(s->shownLinear, f->linearSnap);
+  if (unchanged) CopyFieldText(s->shownLinear, static_cast<int>(sizeof s->shownLinear), f->linearSnap);
   s->workingUnits = units;
   SetUnits(units);
   if (gSettingsLinks.refreshReports) gSettingsLinks.refreshReports();
@@ -150,10 +146,10 @@ void StoreEnvironmentFields(const EnvironmentFields& f, EnvironmentDialogState* 
   e.majorRotation = ClampRotation(AngleField(f.majorRotation, s->shownMajor, e.majorRotation));
   e.minorRotation = ClampRotation(AngleField(f.minorRotation, s->shownMinor, e.minorRotation));
   // The texts now stand for the values in force.
-  Copy(s->shownLinear, f.linearSnap);
-  Copy(s->shownRadial, f.radialSnap);
-  Copy(s->shownMajor, f.majorRotation);
-  Copy(s->shownMinor, f.minorRotation);
+  CopyFieldText(s->shownLinear, static_cast<int>(sizeof s->shownLinear), f.linearSnap);
+  CopyFieldText(s->shownRadial, static_cast<int>(sizeof s->shownRadial), f.radialSnap);
+  CopyFieldText(s->shownMajor, static_cast<int>(sizeof s->shownMajor), f.majorRotation);
+  CopyFieldText(s->shownMinor, static_cast<int>(sizeof s->shownMinor), f.minorRotation);
 }
 
 int EnvironmentResult(const EnvironmentDialogState& s) { return s.rebuild ? 1 : (s.redraw ? 2 : 0); }
