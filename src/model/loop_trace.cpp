@@ -398,6 +398,7 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
       } else if (closed) {
         ListConcat(kept, face->inner);
       } else {
+        if (face->flags & kFaceSheet) ++gLoopTrace.openSheetLoops;
         KillEdgeList(face->inner);
       }
       if (rest) {
@@ -414,6 +415,7 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
     List* rest = TraceFaceLoop(current, current->outer, faceId, &closed);
     if (closed) current->active = 1;
     if (!closed) {
+      if (current->flags & kFaceSheet) ++gLoopTrace.openSheetLoops;
       KillEdgeList(current->outer);
       if (!rest) break;
       ListConcat(current->outer, rest);

@@ -13,6 +13,7 @@
 #include "model/edge_chain.h"
 #include "model/endpoints.h"
 #include "model/face_boundary.h"
+#include "model/loop_internal.h"
 #include "model/mass.h"
 #include "model/model_links.h"
 #include "model/plane_curves.h"
@@ -286,8 +287,12 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
       // Sheet faces first: dropping scrap deactivates the faces around it, which their own split
       // then revives where a loop of theirs survived.
       std::stable_partition(touched.begin(), touched.end(), [](const ModelFace* f) { return (f->flags & kFaceSheet) != 0; });
+      gLoopTrace.openSheetLoops = 0;
       for (ModelFace* f : touched) SplitFaceIntoLoops(f, pair, op->operationId, &swept, 1, 0, nullptr);
       PurgeEmptyFaces();
+      // A sheet face whose boundary no longer closes: the outline grazed the part too finely to cut
+      // it soundly. The model has changed; the rebuild disables the operation and starts over.
+      if (gLoopTrace.openSheetLoops) result = kOnEdgeText;
     }
     if ((op->flags & OpMerged) && PurgeDeadEdges()) {
       RecomputeFaceBoxes();
@@ -298,9 +303,13 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
           GrowFaceBoxByEdge(e, 0);
         }
     }
-    op->flags |= OpReattach | OpPerformed;
-    AttachOperationEndpoints(op, nullptr, 1);
-    MarkOperationRect(op);
+    if (result) {
+      AttachOperationEndpoints(op, nullptr, 0);
+    } else {
+      op->flags |= OpReattach | OpPerformed;
+      AttachOperationEndpoints(op, nullptr, 1);
+      MarkOperationRect(op);
+    }
   } else {
     FreeEdgeChain();
     PurgeEmptyFaces();
