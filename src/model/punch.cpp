@@ -197,6 +197,8 @@ int FindSheetFaces(const Curve3D* outline, const Vec3* direction, int unused, Sh
 
 int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direction, SheetFacePair* pair,
                  int* changed, List* ids) {
+  if (changed) *changed = 0;
+  if (!outline || !op || !direction || !pair) return kNoWorkText;
   op->flags &= ~(OpMerged | OpPerformed);
   if (changed) *changed = 0;
   Vec3 dir = *direction;

@@ -39,7 +39,7 @@ TEST_F(Drill, ATapThreadsTheDrilledHoleUnderItsId) {
   OperationRecord* t = nullptr;
   List* ids = ListNew();
   ASSERT_EQ(Perform(&tap, 2, 1, &t, ids), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   EXPECT_NEAR(GetPartVolume(), 0.4770548, 1e-7);
   EXPECT_NEAR(GetPartVolume(), (8 - kPi * 0.125 * 0.125) * 0.06, 1e-12);
   ModelFace* wall = FaceWithId(hole->operationId);
@@ -122,7 +122,7 @@ TEST_F(Drill, EachTapInstanceIsJudgedAtItsOwnPlace) {
   EXPECT_EQ(Perform(&tap, 3, 1, nullptr, nullptr, t), kNoTapHoleText)
       << "the second instance has no hole under it, whatever the first one found";
   EXPECT_NEAR(GetPartVolume(), afterFirst, 1e-15);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
 }
 
 }  // namespace

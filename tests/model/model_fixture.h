@@ -13,6 +13,8 @@
 #include "document/records.h"
 #include "document/snap.h"
 #include "kernel/alloc.h"
+#include "kernel/curve2d.h"
+#include "kernel/curve3d.h"
 #include "model/edge_chain.h"
 #include "model/endpoints.h"
 #include "model/mass.h"
@@ -139,6 +141,53 @@ inline ::testing::AssertionResult LoopsClose(const ModelFace* f, const List* lis
   return ::testing::AssertionSuccess();
 }
 
+// Twice the signed area of each closed loop of a list, as the face sees its edges, about the face's
+// normal (counterclockwise positive), from finely stepped points; one value per loop.
+inline std::vector<double> LoopTurnings(const ModelFace* f, const List* list) {
+  std::vector<double> out;
+  Vec3 n = f->normal, origin, u, v, w;
+  if (!PlaneFrame(&n, f->offset, &origin, &u, &v)) return out;
+  const double sense = VecDot(VecCross(&u, &v, &w), &f->normal) >= 0 ? 1 : -1;
+  std::vector<Vec2> poly;
+  Vec3 first = {};
+  bool open = false;
+  for (ListNode* k = ListHead(list); k; k = k->next) {
+    auto* e = static_cast<ModelEdge*>(k->data);
+    Vec3 s, t;
+    EdgeEndsForFace(e, f, &s, &t);
+    if (!open) {
+      first = s;
+      open = true;
+      poly.clear();
+    }
+    Curve3D* c = CurveCopy(e->curve);
+    if ((f == e->faceB) == (e->flags == 1)) CurveReverse(c);
+    Curve2D* flat = CurveTo2D(c, &origin, &u, &v);
+    CurvePosition state;
+    Curve2DStepBegin(flat, nullptr, &state, 1);
+    Vec2 buf[100];
+    for (int guard = 0; guard < 10000; ++guard) {
+      int count = 0;
+      const int done = Curve2DStep(flat, nullptr, &state, 1e-6, 1, buf, nullptr, 100, &count);
+      poly.insert(poly.end(), buf, buf + count);
+      if (done) break;
+    }
+    Curve2DFree(flat);
+    CurveFree(c);
+    if (VecEqual(&t, &first)) {
+      double a = 0;
+      for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2& p = poly[i];
+        const Vec2& q = poly[(i + 1) % poly.size()];
+        a += p.x * q.y - q.x * p.y;
+      }
+      out.push_back(a * sense);
+      open = false;
+    }
+  }
+  return out;
+}
+
 // The model's invariants after any change: loops closed and ordered, edges where their faces say,
 // endpoints and edges pointing at each other, and incremental mass equal to a fresh sum.
 inline ::testing::AssertionResult ModelConsistent() {
@@ -191,6 +240,35 @@ inline ::testing::AssertionResult ModelConsistent() {
       return ::testing::AssertionFailure() << "face " << f->faceId << " mass " << kept.volume << " but its loops give "
                                            << fresh.volume << " (moments " << kept.moment.x << ", " << kept.moment.y
                                            << " against " << fresh.moment.x << ", " << fresh.moment.y << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The invariants, and besides: loops run with the material on their right (outer boundaries
+// clockwise about a plane face's normal, holes the other way), and every face's box holds its edges.
+inline ::testing::AssertionResult ModelSound() {
+  auto r = ModelConsistent();
+  if (!r) return r;
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+    auto* f = static_cast<ModelFace*>(n->data);
+    if (!f->active) continue;
+    if (f->kind == kSurfacePlane) {
+      // Material on the right: outer boundaries run clockwise about the normal, holes the other way.
+      for (double a : LoopTurnings(f, f->outer))
+        if (!(a < 0)) return ::testing::AssertionFailure() << "an outer loop of face " << f->faceId << " runs counterclockwise";
+      for (double a : LoopTurnings(f, f->inner))
+        if (!(a > 0)) return ::testing::AssertionFailure() << "a hole of face " << f->faceId << " runs clockwise";
+    }
+    // The face's box holds its edges.
+    for (List* l : {f->outer, f->inner})
+      for (ListNode* k = ListHead(l); k; k = k->next) {
+        auto* e = static_cast<ModelEdge*>(k->data);
+        if (!f->box || !BoxOverlapTol(f->box, &e->curve->box, 0) ||
+            e->curve->box.min.x < f->box->min.x - 1e-9 || e->curve->box.max.x > f->box->max.x + 1e-9 ||
+            e->curve->box.min.y < f->box->min.y - 1e-9 || e->curve->box.max.y > f->box->max.y + 1e-9 ||
+            e->curve->box.min.z < f->box->min.z - 1e-9 || e->curve->box.max.z > f->box->max.z + 1e-9)
+          return ::testing::AssertionFailure() << "an edge of face " << f->faceId << " lies outside its box";
+      }
   }
   return ::testing::AssertionSuccess();
 }

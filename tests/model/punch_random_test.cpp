@@ -46,7 +46,7 @@ TEST_F(PunchSequence, EveryPunchLeavesAWholeModelOrNoChange) {
         continue;
       }
       ++done;
-      ASSERT_TRUE(ModelConsistent()) << "run " << run << " punch " << k << (round ? " round " : " rect ") << a << " x "
+      ASSERT_TRUE(ModelSound()) << "run " << run << " punch " << k << (round ? " round " : " rect ") << a << " x "
                                      << b << " at " << at.x << ", " << at.y;
       EXPECT_LE(GetPartVolume(), before + 1e-12);
     }
@@ -102,7 +102,7 @@ TEST_F(PunchSequence, EveryShapeTurnedAnywhereLeavesAWholeModel) {
         continue;
       }
       ++done;
-      ASSERT_TRUE(ModelConsistent()) << "run " << run << " punch " << k << " " << s.name << " turned " << tool.rotation
+      ASSERT_TRUE(ModelSound()) << "run " << run << " punch " << k << " " << s.name << " turned " << tool.rotation
                                      << " at " << at.x << ", " << at.y;
     }
   }

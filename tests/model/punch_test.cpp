@@ -39,7 +39,7 @@ class Punch : public ModelTest {
 TEST_F(Punch, ACentredRoundHole) {
   OperationRecord* op = nullptr;
   ASSERT_EQ(Cut(&round1, 2, 1, &op), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   EXPECT_EQ(ListCount(gModel.faces), 7);
   EXPECT_EQ(CountLiveEdges(), 14);
   ModelFace* wall = FaceWithId(20000);
@@ -61,14 +61,14 @@ TEST_F(Punch, ACentredRoundHole) {
 
 TEST_F(Punch, AnOffCentreHoleMovesTheCentroid) {
   ASSERT_EQ(Cut(&round1, 1, 1), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   ExpectMass((8 - kPi / 4) * 0.06, {2.1088623, 1, 0.03});
 }
 
 TEST_F(Punch, APunchOnAnEdgeNotchesTheOuterBoundary) {
   OperationRecord* op = nullptr;
   ASSERT_EQ(Cut(&round1, 0, 1, &op), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   ExpectMass((8 - kPi / 8) * 0.06, {2.0922883, 1, 0.03});
   EXPECT_EQ(ListCount(FaceWithId(1)->inner), 0);
   EXPECT_EQ(CountFacesWithId(3), 2) << "the side at x = 0 falls in two";
@@ -77,7 +77,7 @@ TEST_F(Punch, APunchOnAnEdgeNotchesTheOuterBoundary) {
 
 TEST_F(Punch, APunchOnACornerRoundsItOff) {
   ASSERT_EQ(Cut(&round1, 0, 0), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   ExpectMass(0.4682190, {2.0449831, 1.0198219, 0.03});
   EXPECT_EQ(CountFacesWithId(3), 1);
   EXPECT_EQ(CountFacesWithId(5), 1);
@@ -88,7 +88,7 @@ TEST_F(Punch, OverlappingPunchesMergeTheirHolesAndFlagTheEarlierOne) {
   ASSERT_EQ(Cut(&round1, 1, 1, &first), 0);
   List* ids = ListNew();
   ASSERT_EQ(Cut(&round1, 1.5, 1, nullptr, ids), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   EXPECT_TRUE(first->flags & OpMerged);
   ASSERT_EQ(ListCount(ids), 1);
   EXPECT_EQ(*static_cast<std::uint32_t*>(ListFirstData(ids)), 20000u);
@@ -107,7 +107,7 @@ TEST_F(Punch, NoWorkOutsideThePartOrInsideAHole) {
   EXPECT_EQ(ListCount(gModel.faces), faces);
   EXPECT_EQ(CountLiveEdges(), edges);
   EXPECT_NEAR(GetPartVolume(), volume, 1e-15);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
 }
 
 TEST_F(Punch, AnOutlineAlongAnEdgeFromInsideIsRefusedUnchanged) {
@@ -122,7 +122,7 @@ TEST_F(Punch, AnOutlineAlongAnEdgeFromInsideIsRefusedUnchanged) {
     EXPECT_EQ(ListCount(gModel.faces), 6) << c.what;
     EXPECT_EQ(CountLiveEdges(), 12) << c.what;
     EXPECT_NEAR(GetPartVolume(), 0.48, 1e-15) << c.what;
-    EXPECT_TRUE(ModelConsistent()) << c.what;
+    EXPECT_TRUE(ModelSound()) << c.what;
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(Punch, AnOutlineAcrossATangentEdgeFindsTheSurfaceUneven) {
 TEST_F(Punch, ASeveringSlotDropsTheSmallerPiece) {
   ToolRecord slot = MakeTool(20303, 1, {5000, 30000});
   ASSERT_EQ(Cut(&slot, 1.25, 1), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   ExpectMass(0.3, {2.75, 1, 0.03});
   EXPECT_EQ(CountActiveFaces(), 6);
   EXPECT_EQ(CountFacesWithId(3), 0);
@@ -151,13 +151,13 @@ TEST_F(Punch, TakingAnOperationsFacesOutGivesItsMassBack) {
   EXPECT_EQ(ListCount(gModel.faces), 6);
   EXPECT_EQ(CountLiveEdges(), 12);
   EXPECT_NEAR(GetPartVolume(), 0.48, 1e-12);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
 }
 
 TEST_F(Punch, ARepeatedPunchRemovesNothingTwice) {
   ASSERT_EQ(Cut(&round1, 2, 1), 0);
   ASSERT_EQ(Cut(&round1, 2, 1), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
   EXPECT_EQ(ListCount(FaceWithId(1)->inner), 1);
 }
@@ -165,7 +165,7 @@ TEST_F(Punch, ARepeatedPunchRemovesNothingTwice) {
 TEST_F(Punch, ARadiusPunchRoundsACorner) {
   ToolRecord radius = MakeTool(20308, 6, {2500, 5000});
   ASSERT_EQ(Cut(&radius, 0, 2), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   ExpectMass(0.4791952, {2.0032650, 0.9984144, 0.03});
 }
 
@@ -182,7 +182,7 @@ TEST_F(Punch, HolesOfEveryToolShapeTakeTheirArea) {
     CurveFree(outline);
     if (s.area > 0) EXPECT_NEAR(area, s.area, 2e-6) << s.name;
     ASSERT_EQ(Cut(&tool, 2, 1), 0) << s.name;
-    EXPECT_TRUE(ModelConsistent()) << s.name;
+    EXPECT_TRUE(ModelSound()) << s.name;
     EXPECT_NEAR(GetPartVolume(), (8 - area) * 0.06, 2e-7) << s.name;
     EXPECT_NEAR(GetPartVolume(), (8 - (s.area > 0 ? s.area : area)) * 0.06, 2e-7) << s.name;
   }
@@ -192,7 +192,7 @@ TEST_F(Punch, AToolWithManySidesCutsAsMuchAsOneWithFew) {
   // More outline pieces than any fixed work array held: the arrays follow the outline.
   ToolRecord poly = MakeTool(20306, 3, {40, 10000});
   ASSERT_EQ(Cut(&poly, 2, 1), 0);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   const double area = 20 * 0.25 * std::sin(2 * kPi / 40);
   EXPECT_NEAR(GetPartVolume(), (8 - area) * 0.06, 1e-9);
   int walls = 0;
@@ -229,7 +229,7 @@ TEST_F(Punch, AFaceWithManyHolesIsCutFromTheEdgesNearTheTool) {
   const double r = 0.05, d = 0.05;
   const double lens = 2 * r * r * std::acos(d / (2 * r)) - d / 2 * std::sqrt(4 * r * r - d * d);
   EXPECT_NEAR(GetPartVolume(), before - (kPi * r * r - lens) * 0.06, 1e-9);
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ TEST_F(Punch, NibbledRectanglesJoinIntoOneSlot) {
   ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
   for (double x : {1.0, 1.8, 2.6}) {
     ASSERT_EQ(Cut(&rect, x, 1), 0) << x;
-    EXPECT_TRUE(ModelConsistent()) << x;
+    EXPECT_TRUE(ModelSound()) << x;
   }
   // The slot runs from x 0.5 to 3.1, 0.5 wide.
   EXPECT_NEAR(GetPartVolume(), (8 - 2.6 * 0.5) * 0.06, 1e-12);
@@ -283,7 +283,7 @@ TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
     for (const Step& s : c.steps) {
       ToolRecord t = s.tool;
       ASSERT_EQ(Cut(&t, s.x, s.y), 0) << c.what;
-      EXPECT_TRUE(ModelConsistent()) << c.what;
+      EXPECT_TRUE(ModelSound()) << c.what;
     }
     EXPECT_NEAR(GetPartVolume(), (8 - c.removed) * 0.06, 1e-9) << c.what;
     if (c.activeFaces >= 0) EXPECT_EQ(CountActiveFaces(), c.activeFaces) << c.what;
@@ -304,7 +304,7 @@ TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
   UpdateMassProperties();
   EXPECT_EQ(pair.slot[0].face, FaceWithId(2)) << "the bottom faces the punch";
   EXPECT_EQ(pair.slot[1].face, FaceWithId(1));
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
   // A rectangle (a chain of four lines) from below, drawn the other way round about the bottom.
   ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
@@ -316,7 +316,7 @@ TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
   ASSERT_EQ(PunchThrough(outline, op, &rect.direction, &pair2, &changed, nullptr), 0);
   CurveFree(outline);
   UpdateMassProperties();
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   EXPECT_NEAR(GetPartVolume(), (8 - kPi / 4 - 0.5) * 0.06, 1e-12);
   for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
     auto* f = static_cast<ModelFace*>(n->data);
@@ -352,7 +352,7 @@ TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
     CurveFree(outline);
     if (!failed) {
       EXPECT_EQ(r, 0);
-      EXPECT_TRUE(ModelConsistent());
+      EXPECT_TRUE(ModelSound());
       break;
     }
     ++failures;  // whatever the result, the model frees to nothing (checked at the end of the test)
@@ -404,7 +404,7 @@ TEST_F(Punch, AnIslandRingedByHolesFallsOut) {
   ASSERT_EQ(Cut(&along, 1.6, 1), 0);
   EXPECT_NEAR(GetPartVolume(), (8 - 0.2 - 0.2 - 0.12) * 0.06, 1e-12);
   ASSERT_EQ(Cut(&along, 2.4, 1), 0) << "closes the ring";
-  EXPECT_TRUE(ModelConsistent());
+  EXPECT_TRUE(ModelSound());
   // The frame's whole square left the sheet, the island in it too.
   EXPECT_NEAR(GetPartVolume(), (8 - 1) * 0.06, 1e-12);
   EXPECT_EQ(CountFacesWithId(1), 1);
