@@ -15,11 +15,7 @@ constexpr double kRadPerDeg = 0.0174532925199433;
 constexpr double kDegPerRad = 57.29577951308231;
 
 double Sign(double x) { return x > 0.0 ? 1.0 : -1.0; }
-double Component(const Vec3* v, int a) { return a == 0 ? v->x : (a == 1 ? v->y : v->z); }
-double& ComponentRef(Vec3* v, int a) { return a == 0 ? v->x : (a == 1 ? v->y : v->z); }
 double StoredRange(double r) { return std::fmod(r - 180.0, 360.0) + 180.0; }
-
-Vec3* PositionOf(PlacementRecord* r, int pointIndex) { return pointIndex == PointEnd ? &r->endPos : &r->startPos; }
 
 // The polar distance edit: along the point's X-Y offset (or the diagonal when it has none).
 void PolarDistanceMove(PlacementPoint* p, Vec3* pos, bool absolute, double delta) {
@@ -79,8 +75,8 @@ int ApplyOwnStartOffset(PlacementRecord* r, int axis) {
   Vec3 f;
   XformPoint(&r->endPos, &gPlacement.worldToFrame, &f);
   const double want = r->end.offsets[axis] + r->end.bendShifts[axis];
-  if (IsZero(Component(&f, axis) - want)) return 0;
-  ComponentRef(&f, axis) = want;
+  if (IsZero(VecComponent(&f, axis) - want)) return 0;
+  (*VecComponentPtr(&f, axis)) = want;
   XformPoint(&f, &gPlacement.frameToWorld, &r->endPos);
   return 1;
 }
@@ -132,7 +128,7 @@ int MoveOperationPoint(int pointIndex, int axis, double delta) {
   PlacementRecord* r = op ? op->placement : nullptr;
   if (!r) return 0;
   PlacementPoint* p = PlacementPointOf(r, pointIndex);
-  Vec3* pos = PositionOf(r, pointIndex);
+  Vec3* pos = PlacementPosition(r, pointIndex);
   const Vec3 oldEnd = r->endPos;
   GetDimensionFrame(r, pointIndex, nullptr);
   const bool absolute = (GetAxisRefCode(axis, p) & RefKindMask) == RefAbsolute;

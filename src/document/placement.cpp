@@ -222,3 +222,11 @@ void AxisDirectionInFrame(int axis, Vec3* out) {
   const Vec3 unit = {axis == 0 ? 1.0 : 0.0, axis == 1 ? 1.0 : 0.0, axis == 2 ? 1.0 : 0.0};
   XformVector(&unit, &gPlacement.frameToWorld, out);
 }
+
+Vec3* PlacementPosition(PlacementRecord* record, int pointIndex) {
+  return pointIndex == PointEnd ? &record->endPos : &record->startPos;
+}
+
+const Vec3* PlacementPosition(const PlacementRecord* record, int pointIndex) {
+  return pointIndex == PointEnd ? &record->endPos : &record->startPos;
+}

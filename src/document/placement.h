@@ -10,6 +10,10 @@
 
 enum : int { PointStart = 0, PointEnd = 1, PointThird = 2 };
 
+// The resolved position of the start or end point (any index but PointEnd reads the start).
+Vec3* PlacementPosition(PlacementRecord* record, int pointIndex);
+const Vec3* PlacementPosition(const PlacementRecord* record, int pointIndex);
+
 struct PlacementState {
   // The current dimension frame, rebuilt by GetDimensionFrame.
   Vec3 frameOrigin, frameX, frameY;

@@ -12,16 +12,12 @@ bool IsQuarterTurn(double degrees) {
   return r >= 45.0 && r < 135.0;
 }
 
-const Vec3* PositionOf(const PlacementRecord* r, int pointIndex) {
-  return pointIndex == PointEnd ? &r->endPos : &r->startPos;
-}
-
 void MeasureXY(PlacementRecord* record, int pointIndex) {
   PlacementPoint* p = PlacementPointOf(record, pointIndex);
   for (int a = 0; a < 2; ++a) {
     Vec3 u;
     AxisDirectionInFrame(a, &u);
-    MeasurePointAxis(record, pointIndex, a, PositionOf(record, pointIndex), &u, &p->offsets[a], &p->bendShifts[a]);
+    MeasurePointAxis(record, pointIndex, a, PlacementPosition(record, pointIndex), &u, &p->offsets[a], &p->bendShifts[a]);
   }
 }
 
@@ -57,7 +53,6 @@ void SetUsedReference(PlacementPoint* p, std::uint32_t code, std::uint32_t id) {
     p->primaryRef = id;
 }
 
-double Component(const Vec3* v, int a) { return a == 0 ? v->x : (a == 1 ? v->y : v->z); }
 
 // Other operations measured from this one's start now measure from its end, and back.
 void SwapStartEndReferencesOfOthers(std::uint32_t id) {
@@ -158,7 +153,7 @@ int RemeasureAxis(OperationRecord* op, int pointIndex, int axis) {
     PlacementPoint* p = PlacementPointOf(record, pointIndex);
     Vec3 u;
     AxisDirectionInFrame(axis, &u);
-    MeasurePointAxis(record, pointIndex, axis, PositionOf(record, pointIndex), &u, &p->offsets[axis],
+    MeasurePointAxis(record, pointIndex, axis, PlacementPosition(record, pointIndex), &u, &p->offsets[axis],
                      &p->bendShifts[axis]);
     if (pointIndex == PointStart) p->bendShifts[2] = RelativeRotation(record, ref);
   }
@@ -172,7 +167,7 @@ void SwapPointReferences(PlacementRecord* r) {
     const std::uint32_t startCode = GetAxisRefCode(a, &s);
     const bool endOwnStart = (endCode & RefKindMask) == RefOwnStart;
     const bool absoluteZ = a == 2 && (startCode & RefKindMask) == RefAbsolute;
-    const double along = Component(&r->endPos, a) - Component(&r->startPos, a);
+    const double along = VecComponent(&r->endPos, a) - VecComponent(&r->startPos, a);
     const double zSpan = r->startPos.z - r->endPos.z;
     // The new start.
     if (endOwnStart) {

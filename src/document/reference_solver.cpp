@@ -13,9 +13,6 @@ namespace {
 constexpr double kDegPerRad = 57.29577951308231;
 
 double Sign(double x) { return x > 0.0 ? 1.0 : -1.0; }
-double Component(const Vec3* v, int a) { return a == 0 ? v->x : (a == 1 ? v->y : v->z); }
-
-Vec3* PositionOf(PlacementRecord* r, int pointIndex) { return pointIndex == PointEnd ? &r->endPos : &r->startPos; }
 
 // The operation an axis of kinds 0x50 to 0x54 measures from, through the node pointers.
 OperationRecord* AxisReference(const OperationRecord* op, int pointIndex, std::uint32_t code) {
@@ -125,7 +122,7 @@ bool NameIsOrigin(const PlacementRecord* r) {
 
 int ResolveAxis(PlacementRecord* r, OperationRecord* op, int pi, const Vec3* u, int a) {
   PlacementPoint* p = PlacementPointOf(r, pi);
-  Vec3* T = PositionOf(r, pi);
+  Vec3* T = PlacementPosition(r, pi);
   Vec3 U;
   XformVector(u, &gPlacement.frameToWorld, &U);
   const std::uint32_t code = GetAxisRefCode(a, p);
@@ -154,13 +151,13 @@ void UpdateBendShift(PlacementRecord* r, OperationRecord* op, int pi, int a) {
   }
   // Into the point's frame: for a world-aligned frame this leaves the components as they are.
   XformVector(&v, &gPlacement.worldToFrame, &w);
-  const double va = Component(&w, a);
+  const double va = VecComponent(&w, a);
   if (!IsZero(p->bendShifts[a] - va)) p->bendShifts[a] = va;
 }
 
 bool AddAxisOffset(const Vec3* vector, int axis, double factor, std::uint32_t code, double* value) {
   if (code == 0) return false;
-  *value += factor * Component(vector, axis);
+  *value += factor * VecComponent(vector, axis);
   return true;
 }
 

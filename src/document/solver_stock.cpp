@@ -8,8 +8,6 @@
 namespace {
 
 double Sign(double x) { return x > 0.0 ? 1.0 : -1.0; }
-double Component(const Vec3* v, int a) { return a == 0 ? v->x : (a == 1 ? v->y : v->z); }
-void SetComponent(Vec3* v, int a, double value) { (a == 0 ? v->x : (a == 1 ? v->y : v->z)) = value; }
 
 const OperationRecord* OperationWithId(std::uint32_t id) { return OperationOf(FindOperation(id)); }
 
@@ -83,7 +81,7 @@ int GetStockDimensionReferences(const StockRecord* stock, int axis, Vec3* nearPo
   }
   if (block->alternateRef < kFirstOperationId) {
     *nearPoint = *farPoint;
-    SetComponent(nearPoint, axis, 0.0);
+    *VecComponentPtr(nearPoint, axis) = 0.0;
   } else {
     const OperationRecord* op = OperationWithId(block->alternateRef);
     if (!op || !op->placement) return 0;
@@ -111,13 +109,13 @@ bool ResolveStockDimensions(StockRecord* stock, const OperationRecord*, std::uin
       BendOffsetVector(farOp->placement, farOp, code & RefBendMask, a, s, &v);
       VecAdd(&shift, &v, &shift);
     }
-    const double total = Component(&shift, a) + Component(&nearPoint, a) - Component(&farPoint, a) + block->offsets[a];
+    const double total = VecComponent(&shift, a) + VecComponent(&nearPoint, a) - VecComponent(&farPoint, a) + block->offsets[a];
     if (!IsZero(total) && a < 2) {
       double* size = a == 0 ? &stock->length : &stock->width;
       // A size that would not stay positive cannot be built: the stock keeps its size.
       if (*size + s * total > 0.0) {
         *size += s * total;
-        block->bendShifts[a] = Component(&shift, a);
+        block->bendShifts[a] = VecComponent(&shift, a);
         if (farOp) stock->flags |= StockModelOutOfDate;
         resized = true;
       }

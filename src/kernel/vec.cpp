@@ -48,6 +48,9 @@ int VecEqual(const Vec3* a, const Vec3* b) {
   return IsZeroDist(a->x - b->x) && IsZeroDist(a->y - b->y) && IsZeroDist(a->z - b->z);
 }
 double VecDot(const Vec3* a, const Vec3* b) { return a->x * b->x + a->y * b->y + a->z * b->z; }
+
+double VecComponent(const Vec3* v, int axis) { return axis == 0 ? v->x : (axis == 1 ? v->y : v->z); }
+double* VecComponentPtr(Vec3* v, int axis) { return axis == 0 ? &v->x : (axis == 1 ? &v->y : &v->z); }
 double VecLength(const Vec3* v) { return std::sqrt(VecDot(v, v)); }
 double VecNormL1(const Vec3* v) { return std::fabs(v->x) + std::fabs(v->y) + std::fabs(v->z); }
 double VecDistance(const Vec3* a, const Vec3* b) { Vec3 d; return VecLength(VecSub(a, b, &d)); }

@@ -38,6 +38,9 @@ Vec3* VecCopy(const Vec3* source, Vec3* target);
 int VecIsZero(const Vec3* v);
 int VecEqual(const Vec3* a, const Vec3* b);
 double VecDot(const Vec3* a, const Vec3* b);
+// The coordinate along axis 0 (x), 1 (y) or 2 (z); any other axis reads z.
+double VecComponent(const Vec3* v, int axis);
+double* VecComponentPtr(Vec3* v, int axis);
 double VecLength(const Vec3* v);
 double VecNormL1(const Vec3* v);
 double VecDistance(const Vec3* a, const Vec3* b);

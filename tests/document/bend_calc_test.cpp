@@ -23,8 +23,8 @@ TEST(BendCalc, NinetyDegreeBendGivesItsAllowanceAndDeduction) {
   double k, ba, bd;
   EXPECT_EQ(GetBendValues(&k, &ba, &bd), 1);
   EXPECT_NEAR(ba, (0.04 + 0.125) * kPi / 2, 1e-12);
-  EXPECT_NEAR(ba, 0.259181, 5e-7);
-  EXPECT_NEAR(bd, 0.190819, 5e-7);
+  // The deduction is twice the outside setback (r + t) tan(90/2) less the allowance.
+  EXPECT_NEAR(bd, 2 * (0.125 + 0.1) * std::tan(kPi / 4) - ba, 1e-12);
   EXPECT_DOUBLE_EQ(k, 0.4);
 }
 

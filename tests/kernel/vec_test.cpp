@@ -1,5 +1,6 @@
 // Tolerance regimes, the angle rule, normalisation, plane axes, rotations and the 2-D sign
 // conventions of the kernel's bottom layer.
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -60,8 +61,11 @@ TEST_F(VecTest, AngleOfTable) {
 TEST_F(VecTest, NormalizeTwoStep) {
   Vec3 v = {3, 4, 0}, out;
   ASSERT_TRUE(VecNormalize(&v, &out));
-  // Dividing by the L1 sum first, then by the length, gives these exact bits.
-  EXPECT_EQ(out.x, 0.6000000000000001);
+  // Dividing by the L1 sum first, then by the length, gives these exact bits (one ulp above 0.6).
+  const double a = 3 / 7.0, b = 4 / 7.0, len = std::sqrt(a * a + b * b);
+  EXPECT_EQ(out.x, a / len);
+  EXPECT_EQ(out.x, std::nextafter(0.6, 1.0));
+  EXPECT_EQ(out.y, b / len);
   EXPECT_EQ(out.y, 0.8);
   EXPECT_EQ(out.z, 0.0);
   Vec3 big = {1e200, 1e200, 0};

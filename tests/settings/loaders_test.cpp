@@ -110,9 +110,9 @@ TEST_P(LoadersTest, AFirstRunInMetricWritesFiveAndThreeMillimetresInInches) {
   PutIntSetting(1800, kKeyUnits, 1);
   LoadEnvironmentSettings();
   LoadDxfOptions();
-  EXPECT_NEAR(gEnvironment.snapSpacing, 0.19685, 1e-5);
+  EXPECT_NEAR(gEnvironment.snapSpacing, 5 / 25.4, 1e-15);
   EXPECT_EQ(Stored(1800, kKeySnapSpacing), "0.1968503937007874");
-  EXPECT_NEAR(gDxfOptions.textHeight, 0.1181, 1e-4);
+  EXPECT_NEAR(gDxfOptions.textHeight, 3 / 25.4, 1e-15);
   EXPECT_EQ(Stored(1850, kKeyDxfTextHeight), "0.1181102362204725");
 }
 

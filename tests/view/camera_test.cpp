@@ -22,12 +22,22 @@ class CameraTest : public ViewTest {
 TEST_F(CameraTest, TopViewRowsAndPixelScaleAreThoseOfTheBlank) {
   ViewCamera* cam = TopCamera();
   ASSERT_NE(cam, nullptr);
-  EXPECT_NEAR(cam->row[0][0], 0.0710227, 1e-7);
-  EXPECT_NEAR(cam->row[0][3], 0.0355114, 1e-7);
-  EXPECT_NEAR(cam->row[1][1], -0.0946576, 1e-7);
-  EXPECT_NEAR(cam->row[1][3], 0.6272689, 1e-7);
-  EXPECT_NEAR(cam->pixelScale, 0.0033681, 1e-7);
-  EXPECT_NEAR(GetSurfaceAspect(), 1.3327787, 1e-7);
+  // The window is 800/1024 x 600/768 of the screen: half sizes hw = hh = 0.390625. The half-axes
+  // are 5.5 and 4.125; the aspect ((800 + 1)/(600 + 1)) / ((800/1024)/(600/768)) = 801/601.
+  const double hw = 0.390625, hh = 0.390625, aspect = 801.0 / 601;
+  EXPECT_NEAR(GetSurfaceAspect(), aspect, 1e-12);
+  // sx = 5.5/hw exceeds sy = aspect * 4.125/hh: x binds (sx = 1) and y is scaled by sy/sx.
+  const double sy = (aspect * 4.125 / hh) / (5.5 / hw);
+  ASSERT_LT(sy, 1.0);
+  // The dual axes are u/|u|^2 and v/|v|^2; the blank's middle (5, 2.5) maps to the window's middle.
+  EXPECT_NEAR(cam->row[0][0], hw / 5.5, 1e-12);
+  EXPECT_NEAR(cam->row[0][1], 0.0, 1e-12);
+  EXPECT_NEAR(cam->row[0][3], hw - 5 / 5.5 * hw, 1e-12);
+  EXPECT_NEAR(cam->row[1][0], 0.0, 1e-12);
+  EXPECT_NEAR(cam->row[1][1], -sy * hh / 4.125, 1e-12);
+  EXPECT_NEAR(cam->row[1][3], hh + 2.5 / 4.125 * sy * hh, 1e-12);
+  // A quarter pixel or so: 1 / ((1024 + 768) x the rows' absolute linear terms).
+  EXPECT_NEAR(cam->pixelScale, 1 / ((1024.0 + 768) * (hw / 5.5 + sy * hh / 4.125)), 1e-12);
   ViewCameraFree(cam);
 }
 

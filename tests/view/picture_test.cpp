@@ -42,10 +42,11 @@ TEST_F(Picture, APunchedHoleInTheTopViewIsAClosedRingOfThePunchColour) {
     ASSERT_LE(std::fabs(rho - 1) * rx, 1.5) << p.x << ", " << p.y;
   }
   Bounds b = BoundsOf(ring);
-  EXPECT_NEAR(b.x0, 145, 1);
-  EXPECT_NEAR(b.x1, 218, 1);
-  EXPECT_NEAR(b.y0, 263, 1);
-  EXPECT_NEAR(b.y1, 336, 1);
+  // The ring reaches a radius either side of the centre along each axis (to a pixel of rounding).
+  EXPECT_NEAR(b.x0, c.x - rx, 1.5);
+  EXPECT_NEAR(b.x1, c.x + rx, 1.5);
+  EXPECT_NEAR(b.y0, c.y - ry, 1.5);
+  EXPECT_NEAR(b.y1, c.y + ry, 1.5);
   EXPECT_FALSE(Escapes(px, c, blue)) << "the ring is closed";
   // The blank's outline stays in the part edge colour, and nothing else is drawn.
   Bounds k = BoundsOf(PixelsOf(px, Rgb(kColorPartEdges)));
@@ -68,9 +69,11 @@ TEST_F(Picture, InTheIsometricViewTheHoleIsFlattenedAsTheProjectionSays) {
   Bounds b = BoundsOf(blue);
   EXPECT_NEAR(b.x1 - b.x0, 1.0 * PxX(), 1.5);
   EXPECT_NEAR(b.y1 - b.y0, 1.0 * PxY() / std::sqrt(3.0) + kT * std::sqrt(2.0 / 3) * PxY(), 1.5);
-  EXPECT_NEAR(b.x0, 365, 1);
-  EXPECT_NEAR(b.y0, 277, 1);
-  EXPECT_NEAR(b.y1, 322, 1);
+  // Left of the hole's centre by its radius; the top circle's top and the bottom circle's bottom.
+  const POINT mid = ModelPixel({5, 2.5, kT / 2});
+  EXPECT_NEAR(b.x0, mid.x - 0.5 * PxX(), 1.5);
+  EXPECT_NEAR(b.y0, ModelPixel({5, 2.5, kT}).y - 0.5 * PxY() / std::sqrt(3.0), 1.5);
+  EXPECT_NEAR(b.y1, ModelPixel({5, 2.5, 0}).y + 0.5 * PxY() / std::sqrt(3.0), 1.5);
   // Each pixel lies on one of the two projected circles, and each circle is traced whole.
   std::vector<POINT> expected[2];
   for (int i = 0; i < 720; ++i) {
