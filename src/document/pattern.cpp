@@ -160,7 +160,7 @@ int ApplyPattern(PatternSpec* out, Vec2* extent, const ToolRecord* tool, int int
         }
         PatternDialogParam ask = {*extent, *out, 1};
         if (!RunPatternDialog(&ask)) return 0;
-        *out = ask.spec;
+        *out = ask.pattern;
         out->nibbleWord = 0;
         *extent = ask.extent;
       } else if (u == 2 && v == 1) {

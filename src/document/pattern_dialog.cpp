@@ -155,11 +155,11 @@ void Init(HWND dlg, PatternDialogParam* p) {
   PatternWindow& w = gPatWindow;
   w = PatternWindow{};
   w.param = p;
-  const std::uint32_t word = p->spec.word;
+  const std::uint32_t word = p->pattern.word;
   const unsigned counts[2] = {PatternUCount(word), PatternVCount(word)};
   const unsigned modes[2] = {PatternUMode(word), PatternVMode(word)};
   const double extent[2] = {p->extent.x, p->extent.y};
-  const double spacing[2] = {p->spec.uSpacing, p->spec.vSpacing};
+  const double spacing[2] = {p->pattern.uSpacing, p->pattern.vSpacing};
   const bool newGrid = counts[0] <= 1 && counts[1] <= 1;
   const unsigned last[2] = {gPattern.lastCountU, gPattern.lastCountV};
   for (int axis = 0; axis < 2; ++axis) {
@@ -196,7 +196,7 @@ void Ok(HWND dlg) {
     if (w.mode[axis] != PatternByCount) ReadSpacing(dlg, axis, &w.spacing[axis]);
     Complete(axis);
   }
-  PatternSpec& s = w.param->spec;
+  PatternSpec& s = w.param->pattern;
   s.word = PackPatternWord(w.mode[0], w.count[0], w.mode[1], w.count[1]);
   s.uSpacing = w.sign[0] * w.spacing[0];
   s.vSpacing = w.sign[1] * w.spacing[1];
@@ -256,12 +256,12 @@ int RunPatternDialog(PatternDialogParam* param) {
 
 int ModifyPattern(PlacementRecord* placement, Vec3* offset) {
   PatternDialogParam p{};
-  PatternSpecOfPlacement(placement, &p.spec);
-  const unsigned u = PatternUCount(p.spec.word), v = PatternVCount(p.spec.word);
+  PatternSpecOfPlacement(placement, &p.pattern);
+  const unsigned u = PatternUCount(p.pattern.word), v = PatternVCount(p.pattern.word);
   p.extent = {(u < 2 ? 0.0 : u - 1.0) * placement->uSpacing, (v < 2 ? 0.0 : v - 1.0) * placement->vSpacing};
   p.countAndSpacing = offset != nullptr;
   if (!RunPatternDialog(&p)) return 0;
-  PatternSpecToPlacement(&p.spec, placement);
+  PatternSpecToPlacement(&p.pattern, placement);
   if (offset) {
     Vec2 e = p.extent;
     if (placement->rotation != 0.0) Vec2Rotate(&e, placement->rotation * kRadPerDeg, &e);

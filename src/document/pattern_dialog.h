@@ -26,7 +26,7 @@ constexpr unsigned kPatternDialogMaxCount = 200;  // what a count field takes
 // whether the count-and-spacing modes may be chosen. On OK both come back as confirmed.
 struct PatternDialogParam {
   Vec2 extent;
-  PatternSpec spec;
+  PatternSpec pattern;
   int countAndSpacing;
 };
 

@@ -96,9 +96,9 @@ struct Filter {
   std::vector<std::string> patterns;
 };
 
-std::vector<Filter> Filters(const char* spec) {
+std::vector<Filter> Filters(const char* filterText) {
   std::vector<Filter> out;
-  for (const char* p = spec; p != nullptr && *p;) {
+  for (const char* p = filterText; p != nullptr && *p;) {
     Filter f;
     f.text = p;
     p += std::strlen(p) + 1;
