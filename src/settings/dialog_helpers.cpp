@@ -102,3 +102,19 @@ void CopyFieldText(char* out, int size, const char* text) {
   if (n) std::memcpy(out, text, n);
   out[n] = '\0';
 }
+
+void EndDialogOrReject(HWND dialog, int result, int bad) {
+  if (result < 0) {
+    RejectDialogField(dialog, bad);
+  } else {
+    EndDialog(dialog, result);
+  }
+}
+
+void SavedOrReject(HWND dialog, int bad) {
+  if (bad) {
+    RejectDialogField(dialog, bad);
+  } else {
+    SetDlgItemText(dialog, IDCANCEL, "&Close");
+  }
+}

@@ -18,6 +18,11 @@ int RejectDialogField(HWND dialog, int id);
 // while a rejection is moving the focus back (two bad fields would else take it from each other).
 int FieldCheckWanted(HWND dialog, const int* exempt, int count);
 
+// OK's answer: a result below 0 rejects field `bad`, any other ends the dialog with it.
+void EndDialogOrReject(HWND dialog, int result, int bad);
+// Save Settings' answer: a bad field is rejected, else the settings are kept and Cancel reads Close.
+void SavedOrReject(HWND dialog, int bad);
+
 // Runs the program's dialog template `name` modally with `proc`, owned by `owner` or, without one,
 // by the frame; the result exactly as the dialog ended (-1 when it could not be made). This and
 // the centring stand where the frame's own dialog runner will.

@@ -127,22 +127,13 @@ void Command(HWND dlg, int id, int code) {
     case IDOK: {
       ReadControls(dlg, &f);
       int bad = 0;
-      int result = OkDisplayDialog(f, &s, &bad);
-      if (result < 0) {
-        RejectDialogField(dlg, bad);
-      } else {
-        EndDialog(dlg, result);
-      }
+      const int result = OkDisplayDialog(f, &s, &bad);  // sets bad
+      EndDialogOrReject(dlg, result, bad);
       return;
     }
     case kDispSaveSettings: {
       ReadControls(dlg, &f);
-      int bad = SaveDisplayFromDialog(f, &s);
-      if (bad) {
-        RejectDialogField(dlg, bad);
-      } else {
-        SetDlgItemText(dlg, IDCANCEL, "&Close");
-      }
+      SavedOrReject(dlg, SaveDisplayFromDialog(f, &s));
       return;
     }
     case IDCANCEL: EndDialog(dlg, CancelDisplayDialog(&s)); return;

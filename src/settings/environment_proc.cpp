@@ -95,22 +95,13 @@ void Command(HWND dlg, int id, int code) {
     case IDOK: {
       ReadControls(dlg, &f);
       int bad = 0;
-      int result = OkEnvironmentDialog(f, &s, &bad);
-      if (result < 0) {
-        RejectDialogField(dlg, bad);
-      } else {
-        EndDialog(dlg, result);
-      }
+      const int result = OkEnvironmentDialog(f, &s, &bad);  // sets bad
+      EndDialogOrReject(dlg, result, bad);
       return;
     }
     case kEnvSaveSettings: {
       ReadControls(dlg, &f);
-      int bad = SaveEnvironmentFromDialog(f, &s);
-      if (bad) {
-        RejectDialogField(dlg, bad);
-      } else {
-        SetDlgItemText(dlg, IDCANCEL, "&Close");
-      }
+      SavedOrReject(dlg, SaveEnvironmentFromDialog(f, &s));
       return;
     }
     case IDCANCEL: EndDialog(dlg, CancelEnvironmentDialog(&s)); return;
