@@ -12,8 +12,9 @@ struct LoopTraceState {
   ModelEdge* last;
   ModelEdge* previous;   // corner pass
   Vec3 previousPoint, previousD1, previousD2;
-  // Open loops of sheet faces that SplitFaceIntoLoops dropped: a cut that leaves one has broken the
-  // sheet's boundary (the punch then fails as having changed the model, and the part is rebuilt).
+  // Open loops that SplitFaceIntoLoops dropped from a sheet face, or that shared edges with faces
+  // still in the part: a cut that leaves one has broken a boundary (the punch then fails as having
+  // changed the model, and the part is rebuilt).
   int openSheetLoops;
 };
 extern LoopTraceState gLoopTrace;

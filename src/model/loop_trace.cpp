@@ -348,6 +348,17 @@ bool EnclosesNothing(const List* l) {
   return !first->curve || !second->curve || (first->curve->type == kCurveLine && second->curve->type == kCurveLine);
 }
 
+// An open loop left by a scrap drop leans only on faces the drop let go; one that shares an edge
+// with a face still in the part means a boundary was broken.
+bool LeansOnLiveFace(const ModelFace* face, const List* loop) {
+  for (ListNode* n = ListHead(loop); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    const ModelFace* other = e->faceA == face ? e->faceB : e->faceA;
+    if (e->curve && other && other->active) return true;
+  }
+  return false;
+}
+
 // One of face and piece is scrap; returns the one kept, or null when neither is dropped.
 ModelFace* DropScrap(ModelFace* face, ModelFace* piece, SheetFacePair* pair) {
   const bool ft = HasTangentEdge(face), pt = HasTangentEdge(piece);
@@ -398,7 +409,7 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
       } else if (closed) {
         ListConcat(kept, face->inner);
       } else {
-        if (face->flags & kFaceSheet) ++gLoopTrace.openSheetLoops;
+        if ((face->flags & kFaceSheet) || LeansOnLiveFace(face, face->inner)) ++gLoopTrace.openSheetLoops;
         KillEdgeList(face->inner);
       }
       if (rest) {
@@ -415,7 +426,7 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
     List* rest = TraceFaceLoop(current, current->outer, faceId, &closed);
     if (closed) current->active = 1;
     if (!closed) {
-      if (current->flags & kFaceSheet) ++gLoopTrace.openSheetLoops;
+      if ((current->flags & kFaceSheet) || LeansOnLiveFace(current, current->outer)) ++gLoopTrace.openSheetLoops;
       KillEdgeList(current->outer);
       if (!rest) break;
       ListConcat(current->outer, rest);
