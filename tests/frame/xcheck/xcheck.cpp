@@ -161,7 +161,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xcheck: the window does not show its background colour %06x\n", expected);
     return 8;
   }
-  // Close it as a window manager's close button does.
+  // Close it as a window manager's close button does, then wait until the window is gone. The waiting
+  // matters: disconnecting right after the send could drop the request before the server handled it
+  // (a run in thirty-five under load); the round trips of the wait make sure it was delivered.
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
   ev.format = 32;
@@ -169,8 +171,13 @@ int main(int argc, char** argv) {
   ev.type = Atom(c, "WM_PROTOCOLS");
   ev.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
   ev.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, win, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-  xcb_flush(c);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    xcb_send_event(c, 0, win, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    for (int i = 0; i < 20 && Viewable(c, win); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!Viewable(c, win)) break;
+    std::fprintf(stderr, "xcheck: close request %d unanswered, asking again\n", attempt + 1);
+  }
   xcb_disconnect(c);
   return 0;
 }
