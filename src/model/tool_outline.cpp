@@ -198,15 +198,15 @@ int RefitNibblePattern(ToolRecord* tool, PlacementRecord* placement) {
   SetPatternFromOperation(placement);
   Vec3 extent;
   VecSub(&placement->endPos, &placement->startPos, &extent);
-  PatternSpec spec = {};
-  Curve3D* outline = BuildToolOutline(tool, &extent, nullptr, &spec);
+  PatternSpec pattern = {};
+  Curve3D* outline = BuildToolOutline(tool, &extent, nullptr, &pattern);
   if (outline) {
-    placement->patternKind = spec.kind;
-    placement->patternSubKind = spec.subKind;
-    placement->patternWord = spec.word;
-    placement->uSpacing = spec.uSpacing;
-    placement->vSpacing = spec.vSpacing;
-    placement->patternExtra = spec.nibbleWord;
+    placement->patternKind = pattern.kind;
+    placement->patternSubKind = pattern.subKind;
+    placement->patternWord = pattern.word;
+    placement->uSpacing = pattern.uSpacing;
+    placement->vSpacing = pattern.vSpacing;
+    placement->patternExtra = pattern.nibbleWord;
     CurveFree(outline);
   }
   AdjustToolUseCount(tool, GetPatternCount(placement));

@@ -16,7 +16,9 @@ TEST_F(Outline, EveryShapeEnclosesItsAnalyticAreaCounterclockwise) {
     EXPECT_TRUE(CurveIsClosed(c)) << s.name;
     const double a = SteppedArea(c);
     EXPECT_GT(a, 0) << s.name << " runs clockwise";
-    if (s.area > 0) EXPECT_NEAR(a, s.area, 2e-6) << s.name;
+    if (s.area > 0) {
+      EXPECT_NEAR(a, s.area, 2e-6) << s.name;
+    }
     CurveFree(c);
   }
 }

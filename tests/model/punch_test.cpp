@@ -180,7 +180,9 @@ TEST_F(Punch, HolesOfEveryToolShapeTakeTheirArea) {
     ASSERT_NE(outline, nullptr) << s.name;
     const double area = SteppedArea(outline);
     CurveFree(outline);
-    if (s.area > 0) EXPECT_NEAR(area, s.area, 2e-6) << s.name;
+    if (s.area > 0) {
+      EXPECT_NEAR(area, s.area, 2e-6) << s.name;
+    }
     ASSERT_EQ(Cut(&tool, 2, 1), 0) << s.name;
     EXPECT_TRUE(ModelSound()) << s.name;
     EXPECT_NEAR(GetPartVolume(), (8 - area) * 0.06, 2e-7) << s.name;
@@ -286,7 +288,9 @@ TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
       EXPECT_TRUE(ModelSound()) << c.what;
     }
     EXPECT_NEAR(GetPartVolume(), (8 - c.removed) * 0.06, 1e-9) << c.what;
-    if (c.activeFaces >= 0) EXPECT_EQ(CountActiveFaces(), c.activeFaces) << c.what;
+    if (c.activeFaces >= 0) {
+      EXPECT_EQ(CountActiveFaces(), c.activeFaces) << c.what;
+    }
   }
 }
 
