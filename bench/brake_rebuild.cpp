@@ -16,36 +16,9 @@
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
+#include "punched_sheet.h"
 
 namespace {
-
-constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
-
-ToolRecord Tool(std::uint32_t code, std::uint32_t machine, std::int32_t size1, Vec3 direction) {
-  ToolRecord t;
-  std::memset(&t, 0, sizeof t);
-  t.toolCode = code;
-  t.machineKind = machine;
-  t.direction = direction;
-  t.tool.shapeWord = code | (1u << 28);
-  t.size.sizes[0] = size1;
-  t.size.sizes[1] = 10000;
-  return t;
-}
-
-OperationRecord* AddOperation(ToolRecord* tool, std::uint32_t machine, Vec3 start, Vec3 end, Vec3 direction) {
-  auto* p = static_cast<PlacementRecord*>(AllocMemory(sizeof(PlacementRecord)));
-  std::memset(p, 0, sizeof *p);
-  p->operationId = TakeOperationId();
-  p->startPos = start;
-  p->endPos = end;
-  p->direction = direction;
-  p->patternKind = 1;
-  p->patternWord = PackPatternWord(0, 1, 0, 1);
-  OperationRecord* op = CreateOperation(p, machine, tool, nullptr, machine == MachineBrake ? kBrakeExtraSize : 0);
-  op->flags |= OpResolved;
-  return op;
-}
 
 // The bend lines lie between rows of holes (rows 0.96 apart from 0.48), 0.23 clear of them. The
 // first two lift the sheet's ends, the others the parts beyond them with the bends already made.
@@ -63,26 +36,22 @@ Curve3D* BendOutline(double y, bool flangeAbove) {
 
 void RebuildWithBends(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0)), bends = static_cast<int>(state.range(1));
-  SnapReset();
-  PatternReset();
-  std::memset(&gStock, 0, sizeof gStock);
-  gStock.length = kLength;
-  gStock.width = kWidth;
-  gStock.thickness = kThickness;
-  gStock.material.properties[MatDensity] = 2830;
-  ToolRecord punch = Tool(20300, MachinePunch, 5000, {0, 0, -1});
-  punch.tool.shapeWord = 20300;
-  ToolRecord brake = Tool(20400, MachineBrake, 1000, {0, 0, -1});
+  ResetSheetStock();
+  ToolRecord punch = RoundPunch();
+  punch.size.sizes[1] = 10000;
+  ToolRecord brake = BenchTool(20400, MachineBrake, 1000);
+  brake.tool.shapeWord |= 1u << 28;
+  brake.size.sizes[1] = 10000;
   OperationListStateReset();
   for (int k = 0; k < n; ++k) {
-    const Vec3 at = {0.6 + 1.2 * (k % 40), 0.48 + 0.96 * (k / 40), kThickness};
-    AddOperation(&punch, MachinePunch, at, at, punch.direction);
+    const Vec3 at = PunchGridPoint(k);
+    AddResolvedOperation(&punch, MachinePunch, at, at, 0);
   }
   for (int b = 0; b < bends; ++b) {
     const double y = kBendAt[b];
     const bool above = b % 2 == 1;
-    AddOperation(&brake, MachineBrake, {above ? -0.5 : 48.5, y, kThickness}, {above ? 48.5 : -0.5, y, kThickness},
-                 brake.direction);
+    AddResolvedOperation(&brake, MachineBrake, {above ? -0.5 : 48.5, y, kThickness},
+                         {above ? 48.5 : -0.5, y, kThickness}, kBrakeExtraSize);
   }
   double volume = 0;
   for (auto _ : state) {

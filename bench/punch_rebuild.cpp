@@ -16,36 +16,14 @@
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
+#include "punched_sheet.h"
 
 namespace {
 
-constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
-
-ToolRecord RoundPunch() {
-  ToolRecord t;
-  std::memset(&t, 0, sizeof t);
-  t.toolCode = 20300;
-  t.machineKind = MachinePunch;
-  t.direction = {0, 0, -1};
-  t.tool.shapeWord = 20300;
-  t.size.sizes[0] = 5000;  // 0.5 inch
-  return t;
-}
-
-// N operations on a grid of 40 columns 1.2 apart and rows 0.96 apart (4000 fill the sheet).
+// N operations on the punch grid.
 void MakeOperations(int n, ToolRecord* tool) {
   OperationListStateReset();
-  for (int k = 0; k < n; ++k) {
-    auto* p = static_cast<PlacementRecord*>(AllocMemory(sizeof(PlacementRecord)));
-    std::memset(p, 0, sizeof *p);
-    p->operationId = TakeOperationId();
-    p->startPos = p->endPos = {0.6 + 1.2 * (k % 40), 0.48 + 0.96 * (k / 40), kThickness};
-    p->direction = tool->direction;
-    p->patternKind = 1;
-    p->patternWord = PackPatternWord(0, 1, 0, 1);
-    OperationRecord* op = CreateOperation(p, MachinePunch, tool, nullptr, 0);
-    op->flags |= OpResolved;
-  }
+  for (int k = 0; k < n; ++k) AddResolvedOperation(tool, MachinePunch, PunchGridPoint(k), PunchGridPoint(k), 0);
 }
 
 void FreeOperations() {
@@ -55,13 +33,7 @@ void FreeOperations() {
 
 void RebuildWithPunches(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  SnapReset();
-  PatternReset();
-  std::memset(&gStock, 0, sizeof gStock);
-  gStock.length = kLength;
-  gStock.width = kWidth;
-  gStock.thickness = kThickness;
-  gStock.material.properties[MatDensity] = 2830;
+  ResetSheetStock();
   ToolRecord tool = RoundPunch();
   MakeOperations(n, &tool);
   double volume = 0;

@@ -16,6 +16,7 @@
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
+#include "punched_sheet.h"
 #include "platform/app.h"
 #include "platform/gdi.h"
 #include "platform/test_hooks.h"
@@ -28,37 +29,18 @@
 
 namespace {
 
-constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
 constexpr int kPunches = 1000;
 
-// The part as the rebuild leaves it: punches on a grid of 40 columns 1.2 apart, rows 0.96 apart.
+// The part as the rebuild leaves it: punches on the punch grid.
 void MakePart(ToolRecord* tool) {
-  SnapReset();
-  PatternReset();
+  ResetSheetStock();
   OperationListStateReset();
-  std::memset(&gStock, 0, sizeof gStock);
-  gStock.length = kLength;
-  gStock.width = kWidth;
-  gStock.thickness = kThickness;
-  gStock.material.properties[MatDensity] = 2830;
-  std::memset(tool, 0, sizeof *tool);
-  tool->toolCode = 20300;
-  tool->machineKind = MachinePunch;
-  tool->direction = {0, 0, -1};
-  tool->tool.shapeWord = 20300;
-  tool->size.sizes[0] = 5000;  // 0.5 inch
+  *tool = RoundPunch();
   CreateModelLists();
   CreateStockBlank(kLength, kWidth, kThickness, 0);
   for (int k = 0; k < kPunches; ++k) {
-    auto* p = static_cast<PlacementRecord*>(AllocMemory(sizeof(PlacementRecord)));
-    std::memset(p, 0, sizeof *p);
-    p->operationId = TakeOperationId();
-    p->startPos = p->endPos = {0.6 + 1.2 * (k % 40), 0.48 + 0.96 * (k / 40), kThickness};
-    p->direction = tool->direction;
-    p->patternKind = 1;
-    p->patternWord = PackPatternWord(0, 1, 0, 1);
-    OperationRecord* op = CreateOperation(p, MachinePunch, tool, nullptr, 0);
-    op->flags |= OpResolved;
+    OperationRecord* op = AddResolvedOperation(tool, MachinePunch, PunchGridPoint(k), PunchGridPoint(k), 0);
+    PlacementRecord* p = op->placement;
     Curve3D* outline = BuildToolOutline(tool, nullptr, &p->startPos, nullptr);
     SheetFacePair pair = {};
     int changed = 0;
