@@ -1,6 +1,5 @@
-// Cutting one sheet face by a punch outline. Every crossing of an outline piece with an edge splits
-// both; each stretch is judged by its middle (edge stretches against the outline, outline stretches
-// against the face as it was), so runs of coincident crossings need no case of their own.
+// Cutting one sheet face by a punch outline: every crossing read and checked, both curves split at
+// it, each stretch judged by its middle, the kept stretches made into edges with their joints.
 #include "model/cut_crossings.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@ struct Crossing {
   Vec3 point;  // the one point both curves are cut at (a grazing crossing puts the two
                // curves' own points apart by more than the tolerance)
   ModelEdge* edge;
+  bool even;   // a touching or overlapping contact
 };
 
 struct Stretch {
@@ -132,26 +132,6 @@ Vec3 Middle(const Curve3D* c, const Stretch& s) { return PointOn(c, (s.t0 + s.t1
 
 ModelFace* OtherFace(const ModelEdge* e, const ModelFace* f) { return e->faceA == f ? e->faceB : e->faceA; }
 
-// The outward normal of the face beyond the edge, at the crossing.
-int NeighbourNormal(const ModelEdge* e, const ModelFace* f, double t, Vec3* out) {
-  const ModelFace* g = OtherFace(e, f);
-  if (!g) return 0;
-  if (g->kind == kSurfacePlane) {
-    *out = g->normal;
-    return 1;
-  }
-  if (g->kind != kSurfaceCylinder) return 0;
-  const Vec3 p = PointOn(e->curve, t);
-  Vec3 along, foot, v;
-  VecAdd(&g->axisPoint, &g->normal, &along);
-  ProjectOnLine(&g->axisPoint, &along, &p, &foot);
-  VecSub(&foot, &p, &v);
-  if (!VecNormalize(&v, &v)) return 0;
-  if (g->offset < 0) VecNegate(&v, &v);
-  *out = v;
-  return 1;
-}
-
 void Touch(std::vector<ModelFace*>* touched, ModelFace* f) {
   if (f && std::find(touched->begin(), touched->end(), f) == touched->end()) touched->push_back(f);
 }
@@ -223,12 +203,6 @@ struct EdgePlan {
 
 }  // namespace
 
-int ClampParam(CurvePosition* pos, const Curve3D* curve) {
-  if (pos->t < curve->start.t) pos->t = curve->start.t;
-  if (pos->t > curve->end.t) pos->t = curve->end.t;
-  return 1;
-}
-
 int MakeCutEdgeSimple(ModelFace* a, ModelFace* b, const Vec3* p, const Vec3* v, std::uint32_t flags) {
   if (!a || !b || a == b) return 1;
   Vec3 q;
@@ -238,141 +212,213 @@ int MakeCutEdgeSimple(ModelFace* a, ModelFace* b, const Vec3* p, const Vec3* v, 
   return 1;
 }
 
-int CutSheetFace(FaceCut* cut) {
-  ModelFace* F = cut->face;
-  const std::vector<Curve3D*>& pieces = *cut->pieces;
-  const int n = static_cast<int>(pieces.size());
-  BBox3 outlineBox = pieces.empty() ? BBox3{} : pieces[0]->box;
-  for (Curve3D* p : pieces) BoxUnion(&outlineBox, &p->box);
+
+int MakeCutEdge(const ModelEdge* T, ModelFace* wall, int piece, const CutEnd* from, const CutEnd* to, const Vec3* t,
+                int* state, ModelEdge** newEdge, const ModelFace* massFace) {
+  if (newEdge) *newEdge = nullptr;
+  ModelFace* W = wall ? wall : T->faceB;
+  if (!W || !T->curve) return 0;
+  const bool against = t && T->faceA && VecDot(t, &T->faceA->normal) < 0;
+  const Curve3D* c = T->curve;
+  Curve3D* stretch = nullptr;
+  Vec3 end = to ? to->point : PointOn(c, c->end.t);
+  if (!from && !to) {
+    stretch = CurveCopy(c);
+  } else if (!(from && to && from->t == to->t)) {
+    Stretch s = {from ? from->t : c->start.t, to ? to->t : c->end.t, 0, from != nullptr, to != nullptr,
+                 from ? from->point : Vec3{}, end};
+    stretch = StretchCurve(c, s);
+  }
+  int made = 0;
+  if (stretch && *state) {
+    // An edge stretch keeps the edge's sense; a new edge along the outline has face A see it forwards.
+    ModelEdge* e = NewEdge(T->loopKind, piece < 0 ? T->flags : 1, stretch, T->faceA, W);
+    if (e) {
+      made = 1;
+      if (newEdge) *newEdge = e;
+      if (against && T->faceB != W) MakeCutEdgeSimple(T->faceB, W, &end, t, 1);
+    } else {
+      CurveFree(stretch);
+    }
+  } else if (stretch) {
+    if (piece < 0 && massFace) ChainRemoved(T, massFace, stretch);
+    CurveFree(stretch);
+    const bool atOpenEnd = to && !CurveIsClosed(c) && std::fabs(to->t - c->end.t) <= gTolBase;
+    if (against && to && !atOpenEnd) MakeCutEdgeSimple(W, T->faceB, &end, t, 1);
+  } else if (!*state && against && to) {
+    MakeCutEdgeSimple(W, T->faceB, &to->point, t, 1);
+  }
+  *state = !*state;
+  return made;
+}
+
+namespace {
+
+// One call's view of the crossings: the road's own list (with agreed points) beside the records.
+struct CutWork {
+  FaceCut* cut;
+  std::vector<Curve3D*> pieces;
   std::vector<Curve2D*> flat;
-  for (Curve3D* p : pieces) flat.push_back(CurveTo2D(p, &cut->origin, &cut->u, &cut->v));
-
-  // The edges near the outline (a box test before any intersection), and their crossings.
+  BBox3 outlineBox;
   std::vector<ModelEdge*> candidates;
-  EdgesOfFaceNear(F, 0, &outlineBox, &candidates);
   std::vector<Crossing> crossings;
-  int error = 0;
-  List* hits = ListNew();
-  for (ModelEdge* e : candidates) {
-    if (error) break;
-    Curve2D* e2 = CurveTo2D(e->curve, &cut->origin, &cut->u, &cut->v);
-    if (!e2) continue;
-    int found = 0;
-    for (int j = 0; j < n && !error; ++j) {
-      if (!flat[j] || !BoxOverlapTol(&pieces[j]->box, &e->curve->box, gTolDist)) continue;
-      const int r = IntersectCurves2D(flat[j], e2, hits);
-      if (r < 0) error = kOnEdgeText;
-      for (ListNode* h = ListHead(hits); h && !error; h = h->next) {
-        auto* hit = static_cast<CurveHit*>(h->data);
-        Crossing c = {j, hit->posA.t, hit->posB.t, hit->kind, AgreedPoint(cut, e, hit->posB.t, j), e};
-        ++found;
-        if (!(hit->kind & 1)) {
-          // A touching or overlapping contact: the outline must not lean on the material's side.
-          Vec3 tp = TangentOn(pieces[j], c.tPiece), s, no;
-          VecCross(&cut->normal, &tp, &s);
-          if (VecNormalize(&s, &s) && NeighbourNormal(e, F, c.tEdge, &no) && VecDot(&s, &no) < -gTolBase)
-            error = kOnEdgeText;
-        }
-        crossings.push_back(c);
-      }
-      FreeHitList(hits);
-      hits = ListNew();
-    }
-    if (found && e->tangent && !error) error = kUnevenText;
-    Curve2DFree(e2);
-  }
-  FreeHitList(hits);
-  // A grazing crossing near a corner of the outline is found a little off it; the sliver between
-  // would leave a gap in the loop. Such a crossing is taken as the corner, for both pieces there.
-  if (n > 1) {
-    const double snap = 3 * gTolDist;
-    const std::size_t found = crossings.size();
-    for (std::size_t i = 0; i < found; ++i) {
-      Crossing& c = crossings[i];
-      const Curve3D* p = pieces[c.piece];
-      const Vec3 s = PointOn(p, p->start.t), e = PointOn(p, p->end.t);
-      const bool nearEnd = VecDistance(&c.point, &e) <= snap && !VecEqual(&c.point, &e);
-      const bool nearStart = !nearEnd && VecDistance(&c.point, &s) <= snap && !VecEqual(&c.point, &s);
-      if (!nearEnd && !nearStart) continue;
-      // The outline's corner moves onto the edge, not the edge onto the corner: the face's own
-      // boundary stays as it was, and the removed area matches the new loop exactly.
-      c.tPiece = nearEnd ? p->end.t : p->start.t;
-      const int other = nearEnd ? (c.piece + 1) % n : (c.piece + n - 1) % n;
-      Crossing twin = c;
-      twin.piece = other;
-      twin.tPiece = nearEnd ? pieces[other]->start.t : pieces[other]->end.t;
-      crossings.push_back(twin);
-    }
-  }
-
-  // Judge every stretch before anything changes: edge stretches against the outline, outline
-  // stretches against the face as it was.
   std::vector<EdgePlan> plans;
-  std::vector<std::vector<Stretch>> pieceStretches(n);
-  if (!error) {
-    for (ModelEdge* e : candidates) {
-      std::vector<CutAt> params;
-      for (const Crossing& c : crossings)
-        if (c.edge == e) params.push_back({c.tEdge, c.point});
-      EdgePlan plan = {e, Stretches(e->curve, params), false};
-      plan.split = plan.stretches.size() > 1;
-      for (Stretch& s : plan.stretches) {
-        const Vec3 m = Middle(e->curve, s);
-        Vec2 q;
-        PointToPlane2D(&m, &cut->origin, &cut->u, &cut->v, &q);
-        s.side = PointSideOfRegion2D(cut->region, &q);
+  std::vector<std::vector<Stretch>> pieceStretches;
+};
+
+// Every crossing of every piece with edge E: read, checked and recorded (10021 across a tangent
+// edge, 10003 along an edge from the material's side or at a corner of the outline on the edge).
+int CutEdgeByOutline(CutWork* w, ModelEdge* E, Curve2D* e2) {
+  FaceCut* cut = w->cut;
+  const int n = static_cast<int>(w->pieces.size());
+  ModelFace* beyond = OtherFace(E, cut->face);
+  std::vector<CutRecord> records;
+  std::uint32_t ordinal = 0;
+  for (int j = 0; j < n; ++j) {
+    if (!w->flat[j] || !BoxOverlapTol(&w->pieces[j]->box, &E->curve->box, gTolDist)) continue;
+    List* hits = ListNew();
+    if (!hits) return kMemoryText;
+    const int r = IntersectCurves2D(w->flat[j], e2, hits);
+    std::vector<CurveHit*> found;
+    for (ListNode* h = ListHead(hits); h; h = h->next) found.push_back(static_cast<CurveHit*>(h->data));
+    int error = r < 0 ? kOnEdgeText : 0;
+    if (!error && !found.empty() && E->tangent) error = kUnevenText;
+    std::stable_sort(found.begin(), found.end(), CutHitLessByEdgePos);
+    if (!error && !found.empty() && MarkCutHitsAtEnds(found, w->pieces[j], E->curve)) {
+      gCutCrossing.pending = 0;  // a touching run never spans two pieces or two edges
+      const Curve3D* previous = w->pieces[(j + n - 1) % n];
+      for (std::size_t k = 0; k < found.size() && !error; ++k) {
+        const CurveHit* hit = found[k];
+        CutCrossing c = {};
+        const int result = ClassifyCutCrossing(hit, k + 1 < found.size() ? found[k + 1] : nullptr, w->pieces[j],
+                                               previous, E, beyond, &cut->normal, &c);
+        error = c.error;
+        const bool even = !(hit->kind & 1);
+        std::uint32_t flags = even ? kCutTouching : 0;
+        if (result) flags |= kCutClassified;
+        if (std::fabs(hit->posA.t - w->pieces[j]->start.t) <= gTolBase || !c.outlineKeeps) flags |= kCutAtStart;
+        if (std::fabs(hit->posA.t - w->pieces[j]->end.t) <= gTolBase) flags |= kCutAtEnd;
+        records.push_back({++ordinal, j, flags, hit->posB, nullptr, static_cast<std::uint32_t>(c.edgeKeeps)});
+        w->crossings.push_back({j, hit->posA.t, hit->posB.t, hit->kind, AgreedPoint(cut, E, hit->posB.t, j), E, even});
       }
-      plans.push_back(plan);
     }
-    // An edge the outline only touches or runs along (none of it inside) cuts no piece either: a
-    // near-tangent pair of crossings must not split the outline where the face stays whole.
-    for (const EdgePlan& plan : plans) {
-      bool removes = false;
-      for (const Stretch& st : plan.stretches) removes |= st.side > 0;
-      if (!removes)
-        crossings.erase(std::remove_if(crossings.begin(), crossings.end(),
-                                       [&plan](const Crossing& c) { return c.edge == plan.edge; }),
-                        crossings.end());
+    FreeHitList(hits);
+    if (error) return error;
+  }
+  return CutHitsCoincide(records, E->curve) ? kOnEdgeText : 0;
+}
+
+// A grazing crossing near a corner of the outline is found a little off it; the sliver between
+// would leave a gap in the loop. Such a crossing is taken as the corner, for both pieces there.
+void SnapCrossingsToCorners(CutWork* w) {
+  const int n = static_cast<int>(w->pieces.size());
+  if (n < 2) return;
+  const double snap = 3 * gTolDist;
+  const std::size_t found = w->crossings.size();
+  for (std::size_t i = 0; i < found; ++i) {
+    Crossing& c = w->crossings[i];
+    const Curve3D* p = w->pieces[c.piece];
+    const Vec3 s = PointOn(p, p->start.t), e = PointOn(p, p->end.t);
+    const bool nearEnd = VecDistance(&c.point, &e) <= snap && !VecEqual(&c.point, &e);
+    const bool nearStart = !nearEnd && VecDistance(&c.point, &s) <= snap && !VecEqual(&c.point, &s);
+    if (!nearEnd && !nearStart) continue;
+    // The outline's corner moves onto the edge, not the edge onto the corner: the face's own
+    // boundary stays as it was, and the removed area matches the new loop exactly.
+    c.tPiece = nearEnd ? p->end.t : p->start.t;
+    const int other = nearEnd ? (c.piece + 1) % n : (c.piece + n - 1) % n;
+    Crossing twin = c;
+    twin.piece = other;
+    twin.tPiece = nearEnd ? w->pieces[other]->start.t : w->pieces[other]->end.t;
+    w->crossings.push_back(twin);
+  }
+}
+
+bool Removes(const EdgePlan& plan) {
+  for (const Stretch& s : plan.stretches)
+    if (s.side > 0) return true;
+  return false;
+}
+
+// Every stretch judged before anything changes: edge stretches against the outline, outline
+// stretches against the face as it was.
+void JudgeStretches(CutWork* w) {
+  FaceCut* cut = w->cut;
+  for (ModelEdge* e : w->candidates) {
+    std::vector<CutAt> params;
+    for (const Crossing& c : w->crossings)
+      if (c.edge == e) params.push_back({c.tEdge, c.point});
+    EdgePlan plan = {e, Stretches(e->curve, params), false};
+    plan.split = plan.stretches.size() > 1;
+    for (Stretch& s : plan.stretches) {
+      const Vec3 m = Middle(e->curve, s);
+      Vec2 q;
+      PointToPlane2D(&m, &cut->origin, &cut->u, &cut->v, &q);
+      s.side = PointSideOfRegion2D(cut->region, &q);
     }
-    if (PrepareFaceBoundary2D(F, 0)) {
-      for (int j = 0; j < n; ++j) {
-        std::vector<CutAt> params;
-        for (const Crossing& c : crossings)
-          if (c.piece == j) params.push_back({c.tPiece, c.point});
-        pieceStretches[j] = Stretches(pieces[j], params);
-        for (Stretch& s : pieceStretches[j]) {
-          const Vec3 m = Middle(pieces[j], s);
-          s.side = PointSideOfPreparedFace(&m);
-        }
-      }
-      FreeFaceBoundary2D();
+    w->plans.push_back(plan);
+  }
+  // An edge the outline only touches or runs along (none of it inside) cuts no piece either: a
+  // near-tangent pair of crossings must not split the outline where the face stays whole.
+  for (const EdgePlan& plan : w->plans)
+    if (!Removes(plan))
+      w->crossings.erase(std::remove_if(w->crossings.begin(), w->crossings.end(),
+                                        [&plan](const Crossing& c) { return c.edge == plan.edge; }),
+                         w->crossings.end());
+  const int n = static_cast<int>(w->pieces.size());
+  w->pieceStretches.assign(n, {});
+  if (!PrepareFaceBoundary2D(cut->face, 0)) return;
+  for (int j = 0; j < n; ++j) {
+    std::vector<CutAt> params;
+    for (const Crossing& c : w->crossings)
+      if (c.piece == j) params.push_back({c.tPiece, c.point});
+    w->pieceStretches[j] = Stretches(w->pieces[j], params);
+    for (Stretch& s : w->pieceStretches[j]) {
+      const Vec3 m = Middle(w->pieces[j], s);
+      s.side = PointSideOfPreparedFace(&m);
     }
   }
-  for (Curve2D* c : flat) Curve2DFree(c);
-  if (error) return error;
+  FreeFaceBoundary2D();
+}
 
-  // The face's edges: stretches inside the outline go (their area into the chain), the rest stay.
-  for (const EdgePlan& plan : plans) {
-    bool removes = false;
-    for (const Stretch& s : plan.stretches) removes |= s.side > 0;
-    if (!removes) continue;
+// A piece running along an edge whose neighbouring face lies on the piece's own wall surface: that
+// face becomes the wall (it takes the operation's id and index), so the hole's side is one face.
+// Only a piece that makes an edge of its own here brings its wall to the face.
+void AdoptCoplanarWalls(CutWork* w) {
+  FaceCut* cut = w->cut;
+  for (const Crossing& c : w->crossings) {
+    if (!c.even) continue;
+    ModelFace* beyond = OtherFace(c.edge, cut->face);
+    ModelFace* wall = (*cut->walls)[c.piece];
+    if (!beyond || beyond == wall || !SameSurface(beyond, wall)) continue;
+    bool makes = false;
+    for (const Stretch& s : w->pieceStretches[c.piece]) makes |= s.side > 0;
+    if (makes && AdoptMatchingFace(cut->operationId, wall->index, beyond)) {
+      (*cut->walls)[c.piece] = beyond;
+      Touch(cut->touched, beyond);
+    }
+  }
+}
+
+// The face's edges the outline crossed: stretches inside it go (their area into the chain of the
+// mass face), the rest stay as edges of their own; an edge wholly inside goes with its joints.
+void SplitCutEdges(CutWork* w) {
+  FaceCut* cut = w->cut;
+  ModelFace* F = cut->face;
+  const ModelFace* massFace = cut->massSide ? F : nullptr;
+  for (const EdgePlan& plan : w->plans) {
+    if (!Removes(plan)) continue;
     ModelEdge* e = plan.edge;
     ModelFace* other = OtherFace(e, F);
-    Vec3 es = PointOn(e->curve, e->curve->start.t), ee = PointOn(e->curve, e->curve->end.t);
+    const Vec3 es = PointOn(e->curve, e->curve->start.t), ee = PointOn(e->curve, e->curve->end.t);
     for (const Stretch& s : plan.stretches) {
-      Curve3D* c = plan.split ? StretchCurve(e->curve, s) : CurveCopy(e->curve);
-      if (!c) continue;
-      if (s.side > 0) {
-        if (cut->massSide) ChainRemoved(e, F, c);
-        const Vec3 a = StartOf(e->curve, s), b = EndOf(e->curve, s);
-        for (const Vec3* v : {&a, &b})
+      int state = s.side > 0 ? 0 : 1;
+      const CutEnd from = {s.t0, StartOf(e->curve, s)}, to = {s.t1, EndOf(e->curve, s)};
+      if (plan.split) MakeCutEdge(e, nullptr, -1, &from, &to, nullptr, &state, nullptr, massFace);
+      else MakeCutEdge(e, nullptr, -1, nullptr, nullptr, nullptr, &state, nullptr, massFace);
+      // The joints through the thickness at a vertex the cut removed go with it.
+      if (s.side > 0)
+        for (const Vec3* v : {&from.point, &to.point})
           if (VecEqual(v, &es) || VecEqual(v, &ee)) KillThicknessEdgesAt(other, e, v, &F->normal);
-        CurveFree(c);
-      } else if (ModelEdge* kept = NewEdge(e->loopKind, e->flags, c, e->faceA, e->faceB)) {
-        cut->created->push_back(kept);
-      } else {
-        CurveFree(c);
-      }
     }
     if ((e->faceA == F && e->loopKind == 0) || e->faceB == F) cut->outerCut = 1;
     cut->changed = 1;
@@ -384,49 +430,56 @@ int CutSheetFace(FaceCut* cut) {
     }
     KillEdge(e);
   }
-  // A hole the cut reached from the outer boundary is part of that boundary now.
-  if (cut->outerCut)
+}
+
+// A hole the cut reached from the outer boundary is part of that boundary now.
+void MoveReachedHoles(FaceCut* cut) {
+  ModelFace* F = cut->face;
+  for (ListNode* k = ListHead(F->inner); k;) {
+    ListNode* next = k->next;
+    auto* e = static_cast<ModelEdge*>(k->data);
+    if (e->newMark) MoveEdgeToOuterLoop(e);
+    k = next;
+  }
+  // Whole hole loops that met a moved stretch go too: their remaining edges chain to it.
+  bool moved = true;
+  while (moved) {
+    moved = false;
     for (ListNode* k = ListHead(F->inner); k;) {
       ListNode* next = k->next;
       auto* e = static_cast<ModelEdge*>(k->data);
-      if (e->newMark) MoveEdgeToOuterLoop(e);
+      Vec3 s, t;
+      EdgeEndsForFace(e, F, &s, &t);
+      for (ListNode* o = ListHead(F->outer); o; o = o->next) {
+        Vec3 os, ot;
+        EdgeEndsForFace(static_cast<ModelEdge*>(o->data), F, &os, &ot);
+        if (VecEqual(&s, &ot) || VecEqual(&t, &os)) {
+          MoveEdgeToOuterLoop(e);
+          moved = true;
+          break;
+        }
+      }
       k = next;
     }
-  if (cut->outerCut) {
-    // Whole hole loops that met a moved stretch go too: their remaining edges chain to it.
-    bool moved = true;
-    while (moved) {
-      moved = false;
-      for (ListNode* k = ListHead(F->inner); k;) {
-        ListNode* next = k->next;
-        auto* e = static_cast<ModelEdge*>(k->data);
-        Vec3 s, t;
-        EdgeEndsForFace(e, F, &s, &t);
-        for (ListNode* o = ListHead(F->outer); o; o = o->next) {
-          Vec3 os, ot;
-          EdgeEndsForFace(static_cast<ModelEdge*>(o->data), F, &os, &ot);
-          if (VecEqual(&s, &ot) || VecEqual(&t, &os)) {
-            MoveEdgeToOuterLoop(e);
-            moved = true;
-            break;
-          }
-        }
-        k = next;
-      }
-    }
   }
+}
 
-  // The outline's stretches inside the face become its new edges, with joints along the thickness
-  // where they meet the face's edges or the next piece.
+// The outline's stretches inside the face become its new edges (face A the sheet face, face B the
+// piece's wall), with joints along the thickness where they meet the face's boundary or the next
+// piece.
+void BuildOutlineEdges(CutWork* w) {
+  FaceCut* cut = w->cut;
+  ModelFace* F = cut->face;
+  const int n = static_cast<int>(w->pieces.size());
   auto crossingAt = [&](int j, const Vec3& p) -> const Crossing* {
-    for (const Crossing& c : crossings)
+    for (const Crossing& c : w->crossings)
       if (c.piece == j && VecEqual(&c.point, &p)) return &c;
     return nullptr;
   };
   // The face the outline meets at a crossing: beyond the face's boundary as it now runs through
   // the point (an edge that stayed or a kept stretch), not beyond an edge the cut removed there.
   std::vector<ModelEdge*> boundary;
-  EdgesOfFaceNear(F, 0, &outlineBox, &boundary);
+  EdgesOfFaceNear(F, 0, &w->outlineBox, &boundary);
   auto faceBeyond = [&](const Crossing* x, const Vec3& p) -> ModelFace* {
     for (ModelEdge* e : boundary) {
       if (!e->curve) continue;
@@ -439,39 +492,88 @@ int CutSheetFace(FaceCut* cut) {
     }
     return OtherFace(x->edge, F);
   };
+  const std::uint32_t loopKind = cut->outerCut ? 0 : 1;
   for (int j = 0; j < n; ++j) {
     ModelFace* wall = (*cut->walls)[j];
-    for (const Stretch& s : pieceStretches[j]) {
-      if (s.side <= 0) continue;
-      // A single stretch is the piece itself, unless an end was moved onto an edge it grazes.
-      const bool whole = pieceStretches[j].size() == 1 && !s.at0 && !s.at1;
-      Curve3D* c = whole ? CurveCopy(pieces[j]) : StretchCurve(pieces[j], s);
-      if (!c) continue;
-      ModelEdge* made = NewEdge(cut->outerCut ? 0 : 1, 1, c, F, wall);
-      if (!made) {
-        CurveFree(c);
+    const Curve3D* piece = w->pieces[j];
+    const std::vector<Stretch>& stretches = w->pieceStretches[j];
+    const bool closed = CurveIsClosed(piece);
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+      const Stretch& s = stretches[i];
+      const Vec3 a = StartOf(piece, s), b = EndOf(piece, s);
+      const Crossing* atEnd = crossingAt(j, b);
+      ModelEdge T = {};
+      T.loopKind = loopKind;
+      T.flags = 1;
+      T.curve = const_cast<Curve3D*>(piece);
+      T.faceA = F;
+      const bool last = i + 1 == stretches.size();
+      T.faceB = atEnd ? faceBeyond(atEnd, b) : last ? (*cut->walls)[(j + 1) % n] : wall;
+      if (s.side <= 0) {
+        // Nothing is made; the joint where the next stretch of this piece starts inside the face.
+        const Stretch* next = !last ? &stretches[i + 1] : closed && stretches.size() > 1 ? &stretches[0] : nullptr;
+        int state = 0;
+        const CutEnd to = {s.t1, b};
+        const bool jointHere = atEnd && next && next->side > 0;
+        MakeCutEdge(&T, wall, j, nullptr, jointHere ? &to : nullptr, cut->thickness, &state, nullptr, nullptr);
         continue;
       }
+      // A stretch that starts the open piece inside the face at a crossing: the joint there first.
+      if (i == 0 && !closed) {
+        if (const Crossing* atStart = crossingAt(j, a)) {
+          ModelEdge J = T;
+          J.faceB = faceBeyond(atStart, a);
+          const CutEnd here = {s.t0, a};
+          int state = 0;
+          MakeCutEdge(&J, wall, j, &here, &here, cut->thickness, &state, nullptr, nullptr);
+        }
+      }
+      // A single stretch is the piece itself, unless an end was moved onto an edge it grazes.
+      const bool whole = stretches.size() == 1 && !s.at0 && !s.at1;
+      const CutEnd from = {s.t0, a}, to = {s.t1, b};
+      int state = 1;
+      ModelEdge* made = nullptr;
+      MakeCutEdge(&T, wall, j, whole ? nullptr : &from, whole ? nullptr : &to, cut->thickness, &state, &made, nullptr);
+      if (!made) continue;
       cut->made = 1;
-      cut->created->push_back(made);
       Touch(cut->touched, F);
       Touch(cut->touched, wall);
-      if (cut->massSide) AddChainEdge(c);
-      if (!cut->thickness) continue;
-      const Vec3 a = StartOf(pieces[j], s), b = EndOf(pieces[j], s);
-      if (const Crossing* x = crossingAt(j, a)) {
-        ModelFace* g = faceBeyond(x, a);
-        MakeCutEdgeSimple(wall, g, &a, cut->thickness, 1);
-        Touch(cut->touched, g);
-      } else if (n > 1) {
-        MakeCutEdgeSimple(wall, (*cut->walls)[(j + n - 1) % n], &a, cut->thickness, 1);
-      }
-      if (const Crossing* x = crossingAt(j, b)) {
-        ModelFace* g = faceBeyond(x, b);
-        MakeCutEdgeSimple(g, wall, &b, cut->thickness, 1);
-        Touch(cut->touched, g);
-      }
+      Touch(cut->touched, T.faceB);
+      if (cut->massSide) AddChainEdge(made->curve);
     }
   }
+}
+
+}  // namespace
+
+int CutSheetFace(FaceCut* cut) {
+  CutWork w;
+  w.cut = cut;
+  w.pieces = *cut->pieces;
+  w.outlineBox = w.pieces.empty() ? BBox3{} : w.pieces[0]->box;
+  for (Curve3D* p : w.pieces) BoxUnion(&w.outlineBox, &p->box);
+  for (Curve3D* p : w.pieces) w.flat.push_back(CurveTo2D(p, &cut->origin, &cut->u, &cut->v));
+
+  // The edges near the outline (a box test before any intersection), and their crossings.
+  EdgesOfFaceNear(cut->face, 0, &w.outlineBox, &w.candidates);
+  int error = 0;
+  for (ModelEdge* e : w.candidates) {
+    Curve2D* e2 = CurveTo2D(e->curve, &cut->origin, &cut->u, &cut->v);
+    if (!e2) continue;
+    error = CutEdgeByOutline(&w, e, e2);
+    Curve2DFree(e2);
+    if (error) break;
+  }
+  if (!error) {
+    SnapCrossingsToCorners(&w);
+    JudgeStretches(&w);
+  }
+  for (Curve2D* c : w.flat) Curve2DFree(c);
+  if (error) return error;
+
+  AdoptCoplanarWalls(&w);
+  SplitCutEdges(&w);
+  if (cut->outerCut) MoveReachedHoles(cut);
+  BuildOutlineEdges(&w);
   return 0;
 }

@@ -174,25 +174,29 @@ int GrowBoxByCurve(ModelFace* f, const Curve3D* c) {
   return 1;
 }
 
-int EdgeSurfaceNormalAt(const ModelEdge* edge, const CurvePosition* pos, Vec3* out) {
-  const ModelFace* f = edge->faceB;
-  if (!f || !edge->curve) return 0;
+int FaceNormalAtPoint(const ModelFace* f, const Vec3* p, Vec3* out) {
+  if (!f) return 0;
   if (f->kind == kSurfacePlane) {
     *out = f->normal;
     return 1;
   }
   if (f->kind != kSurfaceCylinder) return 0;
   // Towards the axis (the foot of the point on it) for a hole's wall, away from it otherwise.
-  Vec3 p, foot, v;
-  CurvePointAt(edge->curve, pos, &p);
-  Vec3 along;
+  Vec3 along, foot, v;
   VecAdd(&f->axisPoint, &f->normal, &along);
-  ProjectOnLine(&f->axisPoint, &along, &p, &foot);
-  VecSub(&foot, &p, &v);
+  ProjectOnLine(&f->axisPoint, &along, p, &foot);
+  VecSub(&foot, p, &v);
   if (!VecNormalize(&v, &v)) return 0;
   if (f->offset < 0) VecNegate(&v, &v);
   *out = v;
   return 1;
+}
+
+int EdgeSurfaceNormalAt(const ModelEdge* edge, const CurvePosition* pos, Vec3* out) {
+  if (!edge->faceB || !edge->curve) return 0;
+  Vec3 p;
+  CurvePointAt(edge->curve, pos, &p);
+  return FaceNormalAtPoint(edge->faceB, &p, out);
 }
 
 namespace {

@@ -144,6 +144,8 @@ int MoveFaceEdges(ModelFace* target, ModelFace* source, int outer);
 int MoveEdgeToOuterLoop(ModelEdge* edge);
 int GrowFaceBoxByEdge(ModelEdge* edge, int faceA);
 int EdgeSurfaceNormalAt(const ModelEdge* edge, const CurvePosition* pos, Vec3* out);
+// The outward normal of a face at a point of it: a plane's normal; towards a hole wall's axis.
+int FaceNormalAtPoint(const ModelFace* face, const Vec3* p, Vec3* out);
 int FacesAreTangent(const ModelFace* a, const ModelFace* b);
 int PointOnFaceSurface(const Vec3* p, const ModelFace* face);
 int IsLoopClosed(const ModelFace* face);

@@ -212,7 +212,8 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
   int result = 0;
   bool madeAny = false;
   std::vector<ModelFace*> touched;
-  std::vector<ModelEdge*> created;
+  // Edges are appended to the model's list: those after this node are the ones this call made.
+  ListNode* lastBefore = ListTail(gModel.edges);
   BBox3 swept = {};
   List* segs = Segments(copy);
   bool supported = segs != nullptr && ListCount(segs) > 0;
@@ -271,8 +272,10 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
         result = kMemoryText;
       } else {
         FaceCut cut = {F, &pieces, &passWalls, region, origin, u, v, side, i == 0 ? &t : nullptr, &firstPoints, t,
-                       op->operationId, F == massFace, 0, 0, 0, &touched, &created, ids};
+                       op->operationId, F == massFace, 0, 0, 0, &touched, ids};
         result = CutSheetFace(&cut);
+        // A wall the face adopted stands for its piece on the other face too.
+        for (int k = 0; k < count; ++k) walls[reversed ? count - 1 - k : k] = passWalls[k];
         if (cut.changed) op->flags |= OpMerged;
         madeAny |= cut.made != 0 || cut.changed != 0;
       }
@@ -297,8 +300,8 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
     if ((op->flags & OpMerged) && PurgeDeadEdges()) {
       RecomputeFaceBoxes();
     } else {
-      for (ModelEdge* e : created)
-        if (e->curve) {
+      for (ListNode* k = lastBefore ? lastBefore->next : ListHead(gModel.edges); k; k = k->next)
+        if (auto* e = static_cast<ModelEdge*>(k->data); e->curve) {
           GrowFaceBoxByEdge(e, 1);
           GrowFaceBoxByEdge(e, 0);
         }
