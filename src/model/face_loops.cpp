@@ -287,6 +287,17 @@ int SplitEdgeCurveAt(Curve3D* curve, double t, int order, Curve3D** first, Curve
   return 1;
 }
 
+namespace {
+
+// A straight edge that the face sees from `from` to `to`, in its loop order: with flags other than 1
+// face A sees the curve backwards, so the line is laid the other way.
+void BridgeEdge(const Vec3* from, const Vec3* to, std::uint32_t flags, ModelFace* face, ModelFace* other) {
+  Curve3D* line = flags == 1 ? LineCurve(from, to) : LineCurve(to, from);
+  if (line && !NewEdge(0, flags, line, face, other)) CurveFree(line);
+}
+
+}  // namespace
+
 int CloseFaceAcross(const Curve3D* curve, const Vec3* v, ModelFace* face, ModelFace* other) {
   if (ListCount(face->outer) == 1) {
     auto* e = static_cast<ModelEdge*>(ListFirstData(face->outer));
@@ -330,16 +341,11 @@ int CloseFaceAcross(const Curve3D* curve, const Vec3* v, ModelFace* face, ModelF
       from = &t;
       to = &stretchStart;
     }
-    if (from) {
-      if (Curve3D* line = LineCurve(from, to))
-        if (!NewEdge(0, e->flags, line, face, other)) CurveFree(line);
-    }
+    if (from) BridgeEdge(from, to, e->flags, face, other);
     return 1;
   }
   if (!VecEqual(&stretchEnd, &stretchStart) && PointOnFaceSurface(&stretchEnd, other) &&
-      PointOnFaceSurface(&stretchStart, other)) {
-    if (Curve3D* line = LineCurve(&stretchEnd, &stretchStart))
-      if (!NewEdge(0, flags, line, face, other)) CurveFree(line);
-  }
+      PointOnFaceSurface(&stretchStart, other))
+    BridgeEdge(&stretchEnd, &stretchStart, flags, face, other);
   return 1;
 }

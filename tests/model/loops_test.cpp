@@ -1,5 +1,5 @@
-// Face loops: the direction an edge is seen in, tracing and joining, splitting a face by its loops
-// (with the scrap rule), dropping open holes, tangency of surfaces and the split of an edge curve.
+// Face loops: the direction an edge is seen in, tracing and joining, splitting a face by its loops (with
+// the scrap rule), open holes, tangency, splitting an edge curve and closing a face across another.
 #include "model/face_boundary.h"
 #include "model_fixture.h"
 
@@ -251,6 +251,162 @@ TEST_F(Loops, PointsOnAFaceBoundaryCountAsInside) {
   const Vec2 level = {-0.5, 0};
   EXPECT_TRUE(PointInRegion2D(diamond, &level));
   Curve2DFree(diamond);
+}
+
+}  // namespace
+
+namespace {
+
+// A plane wall through p with the given unit normal: the face an open loop is closed against.
+ModelFace* Wall(Vec3 p, Vec3 normal) {
+  Vec3 u, v, a, b;
+  PlaneAxesFromNormal(&normal, &u, &v);
+  VecAdd(&p, &u, &a);
+  VecAdd(&p, &v, &b);
+  return NewFace(&a, &p, &b, kSurfacePlane, 0, 0);  // (a - p) x (b - p) = u x v = normal
+}
+
+// Edges that face f sees in its loop order p0 -> p1, p2 -> p3, ...; f is their face A or face B,
+// and each curve runs the way the flags make f see it so.
+struct EdgeSense {
+  std::uint32_t flags;
+  bool faceIsB;
+};
+using Sides = std::vector<std::pair<Vec3, Vec3>>;
+void Runs(ModelFace* f, ModelFace* g, const Sides& sides, EdgeSense sense) {
+  for (const auto& s : sides) {
+    const bool forward = (sense.flags == 1) != sense.faceIsB;
+    Curve3D* c = forward ? LineCurve(&s.first, &s.second) : LineCurve(&s.second, &s.first);
+    ASSERT_NE(sense.faceIsB ? NewEdge(0, sense.flags, c, g, f) : NewEdge(0, sense.flags, c, f, g), nullptr);
+  }
+}
+
+ModelEdge* OnlyEdgeOfFaceB(const ModelFace* b) {
+  ModelEdge* found = nullptr;
+  for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    if (e->curve && e->faceB == b) {
+      if (found) return nullptr;
+      found = e;
+    }
+  }
+  return found;
+}
+
+// The square (0, 0) - (2, 2) clockwise about +z: (0,0) -> (0,2) -> (2,2) -> (2,0) -> (0,0).
+TEST_F(Loops, AGapInAPlaneLoopIsBridgedAlongTheOtherFace) {
+  const Vec3 a = {0, 0, 0}, b = {0, 2, 0}, c = {2, 2, 0}, d = {2, 0, 0};
+  struct Case {
+    const char* what;
+    Sides sides;  // in list order
+    Vec3 wallAt, wallNormal;
+    bool bridged;
+    Vec3 from, to;  // the bridge as the face sees it
+    bool closes;
+  };
+  const Case cases[] = {
+      {"the open end of a U back to its start", {{d, a}, {a, b}, {b, c}}, {2, 0, 0}, {1, 0, 0}, true, c, d, true},
+      {"the run's end to the next run's start", {{a, b}, {c, d}}, {0, 2, 0}, {0, 1, 0}, true, b, c, false},
+      {"the next run's end to the run's start", {{a, b}, {c, d}}, {0, 0, 0}, {0, -1, 0}, true, d, a, false},
+      {"a gap away from the other face", {{d, a}, {a, b}, {b, c}}, {5, 0, 0}, {1, 0, 0}, false, {}, {}, false},
+      {"a closed loop touching the other face", {{a, b}, {b, c}, {c, d}, {d, a}}, {2, 0, 0}, {1, 0, 0}, false, {}, {},
+       true},
+  };
+  for (EdgeSense sense : {EdgeSense{1, false}, EdgeSense{0, false}, EdgeSense{1, true}, EdgeSense{0, true}}) {
+    for (const Case& k : cases) {
+      ASSERT_TRUE(CreateModelLists());
+      TwoFaces t = MakeFaces();
+      Runs(t.face, t.other, k.sides, sense);
+      ModelFace* wall = Wall(k.wallAt, k.wallNormal);
+      const int before = ListCount(t.face->outer);
+      const Vec3 unused = {0, 0, 1};
+      EXPECT_EQ(CloseFaceAcross(nullptr, &unused, t.face, wall), 1);
+      const std::string what = std::string(k.what) + ", flags " + std::to_string(sense.flags) +
+                               (sense.faceIsB ? ", the face is face B" : "");
+      ModelEdge* bridge = OnlyEdgeOfFaceB(wall);
+      EXPECT_EQ(ListCount(t.face->outer), before + (k.bridged ? 1 : 0)) << what;
+      if (k.bridged) {
+        ASSERT_NE(bridge, nullptr) << what;
+        EXPECT_EQ(bridge->faceA, t.face) << what;
+        EXPECT_EQ(bridge->loopKind, 0u) << what;
+        EXPECT_EQ(bridge->curve->type, kCurveLine) << what;
+        EXPECT_TRUE(ListFind(t.face->outer, bridge)) << what;
+        EXPECT_TRUE(ListFind(wall->outer, bridge)) << what;
+        Vec3 s, e;
+        EdgeEndsForFace(bridge, t.face, &s, &e);
+        EXPECT_TRUE(Near(s, k.from)) << what << ": the bridge starts where the run before it ends";
+        EXPECT_TRUE(Near(e, k.to)) << what;
+        EdgeEndsForFace(bridge, wall, &s, &e);
+        EXPECT_TRUE(Near(s, k.to) && Near(e, k.from)) << what << ": the other face sees it the other way";
+      } else {
+        EXPECT_EQ(bridge, nullptr) << what;
+        EXPECT_EQ(ListCount(wall->outer), 0) << what;
+      }
+      if (k.closes) {
+        EXPECT_TRUE(LoopsClose(t.face, t.face->outer, what.c_str()));
+      }
+      FreeModel();
+    }
+  }
+}
+
+TEST_F(Loops, AFaceOfOneEdgeHandsItToTheOtherFace) {
+  for (bool faceIsB : {false, true}) {
+    ASSERT_TRUE(CreateModelLists());
+    TwoFaces t = MakeFaces();
+    ModelFace* wall = Wall({0, 0, -1}, {0, 0, -1});
+    const Vec2 centre = {0, 0};
+    Curve2D* flat = CircleCurve2D(&centre, 0.5);
+    const Vec3 o = {0, 0, 0}, x = {1, 0, 0}, y = {0, 1, 0};
+    Curve3D* circle = CurveFrom2D(flat, &o, &x, &y);
+    Curve2DFree(flat);
+    ModelEdge* e = faceIsB ? NewEdge(0, 1, circle, t.other, t.face) : NewEdge(0, 1, circle, t.face, t.other);
+    ASSERT_NE(e, nullptr);
+    const Vec3 v = {0, 0, 1};
+    EXPECT_EQ(CloseFaceAcross(circle, &v, t.face, wall), 1);
+    const char* what = faceIsB ? "face B" : "face A";
+    EXPECT_EQ(ListCount(t.face->outer), 0) << what;
+    EXPECT_TRUE(ListFind(wall->outer, e)) << what;
+    EXPECT_TRUE(ListFind(t.other->outer, e)) << what << ": the edge's other side stays";
+    EXPECT_EQ(faceIsB ? e->faceB : e->faceA, wall) << what;
+    EXPECT_EQ(faceIsB ? e->faceA : e->faceB, t.other) << what;
+    EXPECT_EQ(ListCount(gModel.edges), 1) << what << ": no edge made";
+    FreeModel();
+  }
+}
+
+TEST_F(Loops, ACylinderIsClosedByALineAlongItsAxis) {
+  // Axis (0, 0, 2) through the origin, radius 1: the line runs from the curve's end along v x |axis|.
+  for (std::uint32_t firstFlags : {1u, 0u}) {
+    ASSERT_TRUE(CreateModelLists());
+    const Vec3 axisPoint = {0, 0, 0}, axis = {0, 0, 2};
+    const double radius = 1;
+    ModelFace* cyl = NewFace(&axisPoint, &axis, &radius, kSurfaceCylinder, 0, 0);
+    TwoFaces t = MakeFaces();
+    // Two edges of the cylinder that do not meet: the first one decides the line's flags.
+    const Vec3 p0 = {1, 0, 0.5}, p1 = {-1, 0, 0.5}, up = {0, 1, 0};
+    const Vec3 q0 = {0, 1, 1}, q1 = {0, -1, 1}, side = {-1, 0, 0};
+    ASSERT_NE(NewEdge(0, firstFlags, ArcCurveFromBulge(&p0, &p1, &up), cyl, t.other), nullptr);
+    ASSERT_NE(NewEdge(0, 1 - firstFlags, ArcCurveFromBulge(&q0, &q1, &side), cyl, t.other), nullptr);
+    ModelFace* wall = Wall({0, 0, 0}, {0, -1, 0});
+    const Vec3 v = {0, 0, -0.25};
+    Curve3D* along = ArcCurveFromBulge(&p1, &p0, &up);  // ends at (1, 0, 0.5)
+    EXPECT_EQ(CloseFaceAcross(along, &v, cyl, wall), 1);
+    CurveFree(along);
+    ModelEdge* line = OnlyEdgeOfFaceB(wall);
+    ASSERT_NE(line, nullptr) << "first flags " << firstFlags;
+    EXPECT_EQ(line->curve->type, kCurveLine);
+    EXPECT_EQ(line->flags, 1 - firstFlags);
+    EXPECT_EQ(line->faceA, cyl);
+    EXPECT_TRUE(ListFind(cyl->outer, line));
+    EXPECT_TRUE(ListFind(wall->outer, line));
+    Vec3 s, e;
+    CurveStartPoint(line->curve, &s);
+    CurveEndPoint(line->curve, &e);
+    EXPECT_TRUE(Near(s, {1, 0, 0.5}, 1e-12));
+    EXPECT_TRUE(Near(e, {1, 0, 0}, 1e-12)) << "0.25 x |axis| = 0.5 down the axis";
+    FreeModel();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Tool outlines: every shape against its analytic area and running counterclockwise, the extent of
-// a rectangle, old tools, unknown codes, sizes no tool has, the datum, and turning a tool.
+// Tool outlines: every shape against its analytic area and running counterclockwise, the extent of a
+// rectangle, old tools, unknown codes, impossible sizes, the datum, turning a tool and refitting a nibble.
 #include "document/tool_list.h"
+#include "settings/environment.h"
 #include "model/tool_outline.h"
 #include "outline_shapes.h"
 
@@ -163,6 +164,99 @@ TEST_F(Outline, TheOffsetRuleShapesTheExtent) {
     EXPECT_TRUE(Near(d, c.rewritten)) << c.what;
     CurveFree(o);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A placement nibbling along its extent, laid out earlier as 3 hits: the refit must replace that.
+PlacementRecord NibblePlacement(Vec3 start, Vec3 end) {
+  PlacementRecord p;
+  std::memset(&p, 0, sizeof p);
+  p.patternKind = 2;
+  p.patternSubKind = 2;
+  p.patternWord = PackPatternWord(0, 3, 0, 1);
+  p.uSpacing = 0.25;
+  p.startPos = start;
+  p.endPos = end;
+  p.direction = {0, 0, -1};
+  return p;
+}
+
+TEST_F(Outline, ANibbleRefitsItsCountAndPitchToItsExtent) {
+  ResetEnvironmentForTest();  // the nibble overlap: 100 % of the 0.06 sheet
+  struct Case {
+    const char* what;
+    std::uint32_t code, kind, rule;
+    std::vector<std::int32_t> sizes;
+    double rotation;
+    Vec3 extent;  // end - start
+    unsigned u, v;
+    double uSpacing, vSpacing;
+  };
+  const double pi = kPi;
+  const Case cases[] = {
+      // Pitch 0.25 - 0.06 = 0.19: 1 / 0.19 gives 5 whole steps, + 1, + 1 for the rest.
+      {"square along U", 20301, 1, 3, {2500, 2500}, 0, {1, 0, 0}, 7, 1, 1.0 / 6, 0},
+      // Turned by 90 the extent is (0, -1) in the tool: pitch 0.5 - 0.06 = 0.44, 2 steps + 1 + 1.
+      {"turned rectangle along V", 20303, 1, 3, {2500, 5000}, 90, {1, 0, 0}, 1, 4, 0, -1.0 / 3},
+      {"end back on the start", 20301, 1, 3, {2500, 2500}, 0, {0, 0, 0}, 1, 1, 0, 0},
+      // Mean radius 1, half angle pi/12: tool arc pi/6 less the pitch of 523 (a tenth: 0.00523).
+      // Within the radius the arc is -pi/2 (3 steps + 1 + 1), beyond it 3 pi/2 (9 + 1 + 1).
+      {"arc nibble within its radius", 20310, 4, 5, {5000, 15000, 30}, 0, {0, 0.5, 0}, 1, 5, 0, -pi / 8},
+      {"arc nibble beyond its radius", 20310, 4, 5, {5000, 15000, 30}, 0, {0, 2, 0}, 1, 11, 0, 3 * pi / 20},
+      // Half the pitch of 0.5: 0.22, 4 steps + 1 + 1; U spacing = V spacing / 0.5 x 1.
+      {"triangle along its length", 20312, 4, 6, {10000, 5000}, 0, {0, 1, 0}, 6, 6, 0.4, 0.2},
+  };
+  const Vec3 start = {1, 1, 0.06};
+  for (const Case& c : cases) {
+    PatternReset();
+    ToolRecord tool = MakeTool(c.code, c.kind, c.sizes, MachinePunch, c.rule);
+    tool.rotation = c.rotation;
+    tool.useCount = 10;
+    Vec3 end;
+    VecAdd(&start, &c.extent, &end);
+    PlacementRecord p = NibblePlacement(start, end);
+    ASSERT_EQ(RefitNibblePattern(&tool, &p), 1) << c.what;
+    EXPECT_EQ(p.patternKind, 2) << c.what;
+    EXPECT_EQ(p.patternSubKind, 2) << c.what;
+    EXPECT_EQ(p.patternWord, PackPatternWord(0, c.u, 0, c.v)) << c.what << ": " << PatternUCount(p.patternWord)
+                                                              << " x " << PatternVCount(p.patternWord);
+    EXPECT_NEAR(p.uSpacing, c.uSpacing, 1e-12) << c.what;
+    EXPECT_NEAR(p.vSpacing, c.vSpacing, 1e-12) << c.what;
+    EXPECT_EQ(tool.useCount, static_cast<std::int32_t>(10 - 3 + c.u * c.v)) << c.what;
+    EXPECT_EQ(GetPatternKind(), 2u) << c.what << ": the operation's pattern is the current one";
+    EXPECT_TRUE(Near(p.endPos, end)) << c.what;
+    EXPECT_EQ(tool.outline, nullptr) << c.what << ": the refit's outline is not kept";
+  }
+}
+
+TEST_F(Outline, OnlyANibbleAlongItsExtentIsRefitted) {
+  ToolRecord tool = MakeTool(20301, 1, {2500, 2500}, MachinePunch, 3);
+  for (std::uint16_t kind : {0, 1, 3, 4, 5, 6}) {
+    PatternReset();
+    const PatternSpec current = gPattern.current;
+    tool.useCount = 10;
+    PlacementRecord p = NibblePlacement({0, 0, 0}, {1, 0, 0});
+    p.patternKind = kind;
+    const PlacementRecord before = p;
+    EXPECT_EQ(RefitNibblePattern(&tool, &p), 0) << "kind " << kind;
+    EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0) << "kind " << kind;
+    EXPECT_EQ(tool.useCount, 10) << "kind " << kind;
+    EXPECT_EQ(std::memcmp(&gPattern.current, &current, sizeof current), 0) << "kind " << kind;
+  }
+}
+
+TEST_F(Outline, ANibbleWhoseOutlineCannotBeMadeKeepsItsPatternAndCount) {
+  // A special tool of an unknown code: the pattern is laid out, but no outline follows.
+  ToolRecord tool = MakeTool(20399, 4, {2500, 2500}, MachinePunch, 3);
+  tool.useCount = 10;
+  PlacementRecord p = NibblePlacement({0, 0, 0}, {1, 0, 0});
+  const PlacementRecord before = p;
+  RefitNibblePattern(&tool, &p);
+  EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+  EXPECT_EQ(tool.useCount, 10) << "the count still matches the placement's 3 hits";
 }
 
 }  // namespace
