@@ -262,6 +262,8 @@ struct CutWork {
   BBox3 outlineBox;
   std::vector<ModelEdge*> candidates;
   std::vector<Crossing> crossings;
+  std::vector<std::pair<int, ModelFace*>> alongs;  // a piece touching or running along the face beyond an edge
+  std::vector<ModelFace*> adopted;                 // faces beyond that became a piece's wall
   std::vector<EdgePlan> plans;
   std::vector<std::vector<Stretch>> pieceStretches;
 };
@@ -299,6 +301,7 @@ int CutEdgeByOutline(CutWork* w, ModelEdge* E, Curve2D* e2) {
         if (std::fabs(hit->posA.t - w->pieces[j]->start.t) <= gTolBase || !c.outlineKeeps) flags |= kCutAtStart;
         if (std::fabs(hit->posA.t - w->pieces[j]->end.t) <= gTolBase) flags |= kCutAtEnd;
         records.push_back({++ordinal, j, flags, hit->posB, nullptr, static_cast<std::uint32_t>(c.edgeKeeps)});
+        if (even && beyond) w->alongs.push_back({j, beyond});
         w->crossings.push_back({j, hit->posA.t, hit->posB.t, hit->kind, AgreedPoint(cut, E, hit->posB.t, j), E, even});
       }
     }
@@ -385,15 +388,16 @@ void JudgeStretches(CutWork* w) {
 // Only a piece that makes an edge of its own here brings its wall to the face.
 void AdoptCoplanarWalls(CutWork* w) {
   FaceCut* cut = w->cut;
-  for (const Crossing& c : w->crossings) {
-    if (!c.even) continue;
-    ModelFace* beyond = OtherFace(c.edge, cut->face);
-    ModelFace* wall = (*cut->walls)[c.piece];
-    if (!beyond || beyond == wall || !SameSurface(beyond, wall)) continue;
+  for (const auto& [piece, beyond] : w->alongs) {
+    ModelFace* wall = (*cut->walls)[piece];
+    if (beyond == wall || !SameSurface(beyond, wall)) continue;
     bool makes = false;
-    for (const Stretch& s : w->pieceStretches[c.piece]) makes |= s.side > 0;
+    for (const Stretch& s : w->pieceStretches[piece]) makes |= s.side > 0;
+    const std::uint32_t former = beyond->faceId;
     if (makes && AdoptMatchingFace(cut->operationId, wall->index, beyond)) {
-      (*cut->walls)[c.piece] = beyond;
+      if (cut->ids && former >= kFirstOperationFaceId && former != cut->operationId) AppendUniqueId(cut->ids, former);
+      (*cut->walls)[piece] = beyond;
+      w->adopted.push_back(beyond);
       Touch(cut->touched, beyond);
     }
   }
@@ -477,14 +481,17 @@ void BuildOutlineEdges(CutWork* w) {
     return nullptr;
   };
   // The face the outline meets at a crossing: beyond the face's boundary as it now runs through
-  // the point (an edge that stayed or a kept stretch), not beyond an edge the cut removed there.
+  // the point (an edge that stayed or a kept stretch), not beyond an edge the cut removed there,
+  // nor a wall this cut made (an old face that became a wall is still met).
   std::vector<ModelEdge*> boundary;
   EdgesOfFaceNear(F, 0, &w->outlineBox, &boundary);
   auto faceBeyond = [&](const Crossing* x, const Vec3& p) -> ModelFace* {
     for (ModelEdge* e : boundary) {
       if (!e->curve) continue;
       ModelFace* g = OtherFace(e, F);
-      if (std::find(cut->walls->begin(), cut->walls->end(), g) != cut->walls->end()) continue;
+      if (std::find(cut->walls->begin(), cut->walls->end(), g) != cut->walls->end() &&
+          std::find(w->adopted.begin(), w->adopted.end(), g) == w->adopted.end())
+        continue;
       Vec3 a, b;
       CurveStartPoint(e->curve, &a);
       CurveEndPoint(e->curve, &b);

@@ -240,13 +240,24 @@ namespace {
 
 TEST_F(Punch, NibbledRectanglesJoinIntoOneSlot) {
   ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
+  std::vector<OperationRecord*> ops;
   for (double x : {1.0, 1.8, 2.6}) {
-    ASSERT_EQ(Cut(&rect, x, 1), 0) << x;
+    OperationRecord* op = nullptr;
+    ASSERT_EQ(Cut(&rect, x, 1, &op), 0) << x;
     EXPECT_TRUE(ModelSound()) << x;
+    ops.push_back(op);
   }
   // The slot runs from x 0.5 to 3.1, 0.5 wide.
   EXPECT_NEAR(GetPartVolume(), (8 - 2.6 * 0.5) * 0.06, 1e-12);
   EXPECT_NEAR(GetCentroidX(), (8 * 2 - 1.3 * 1.8) / (8 - 1.3), 1e-12);
+  // Each long side of the slot is one wall: the earlier wall took over the later punch's, so it
+  // carries the last punch's id, and the punches whose walls were taken are flagged.
+  EXPECT_EQ(CountActiveFaces(), 6 + 4);
+  EXPECT_EQ(CountFacesWithId(ops[0]->operationId), 1) << "the first punch keeps only its end";
+  EXPECT_EQ(CountFacesWithId(ops[1]->operationId), 0);
+  EXPECT_EQ(CountFacesWithId(ops[2]->operationId), 3) << "both long sides and the far end";
+  EXPECT_TRUE(ops[0]->flags & OpMerged);
+  EXPECT_TRUE(ops[1]->flags & OpMerged);
 }
 
 }  // namespace
@@ -413,6 +424,128 @@ TEST_F(Punch, AnIslandRingedByHolesFallsOut) {
   EXPECT_NEAR(GetPartVolume(), (8 - 1) * 0.06, 1e-12);
   EXPECT_EQ(CountFacesWithId(1), 1);
   EXPECT_EQ(CountFacesWithId(2), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Outlines drawn point by point (closed polylines) or as circles, punched from the top.
+class PunchOutline : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    MakeBlank();
+  }
+  int CutCurve(Curve3D* outline, OperationRecord** out = nullptr) {
+    ToolRecord tool = MakeTool(20300, 0, {10000});
+    Vec3 at;
+    CurveStartPoint(outline, &at);
+    OperationRecord* op = AddOperation(&tool, at);
+    if (out) *out = op;
+    SheetFacePair pair = {};
+    int changed = 0;
+    const int r = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
+    CurveFree(outline);
+    UpdateMassProperties();
+    return r;
+  }
+  static Curve3D* Polygon(std::vector<Vec2> points) {
+    Vec3 p = {points[0].x, points[0].y, 0.06};
+    Curve3D* c = ChainCurveFromPoint(&p, static_cast<int>(points.size()) + 1);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      p = {points[i].x, points[i].y, 0.06};
+      ChainCurveAddPoint(c, &p);
+    }
+    return ChainCurveClose(c);
+  }
+  static Curve3D* Circle(double x, double y, double r) {
+    Vec3 centre = {x, y, 0.06}, n = {0, 0, 1};
+    return CircleCurve(&centre, r, &n);
+  }
+  // The area of a circle's part with x > 0 and y > 0 when its centre lies there.
+  static double QuadrantPart(double cx, double cy, double r) {
+    auto segment = [r](double d) { return d >= r ? 0 : r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d); };
+    return kPi * r * r - segment(cx) - segment(cy);
+  }
+};
+
+TEST_F(PunchOutline, ACornerOfTheOutlineOnAnEdgeIsRefusedUnchanged) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> before;  // an earlier hole, when given
+    std::vector<Vec2> outline;
+  };
+  const Case cases[] = {
+      {"a diamond's corner on the blank's side, from inside", {}, {{2, 0}, {2.5, 0.5}, {2, 1}, {1.5, 0.5}}},
+      {"a diamond's corner on a hole's side, from the material",
+       {{1, 1}, {2, 1}, {2, 1.5}, {1, 1.5}},
+       {{1.5, 1}, {1.2, 0.7}, {1.5, 0.4}, {1.8, 0.7}}},
+  };
+  for (const Case& c : cases) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    if (!c.before.empty()) ASSERT_EQ(CutCurve(Polygon(c.before)), 0) << c.what;
+    const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
+    const double volume = GetPartVolume();
+    EXPECT_EQ(CutCurve(Polygon(c.outline)), kOnEdgeText) << c.what;
+    EXPECT_EQ(ListCount(gModel.faces), faces) << c.what;
+    EXPECT_EQ(CountLiveEdges(), edges) << c.what;
+    EXPECT_NEAR(GetPartVolume(), volume, 1e-15) << c.what;
+    EXPECT_TRUE(ModelSound()) << c.what;
+  }
+}
+
+TEST_F(PunchOutline, CrossingsAtAVertexOfTheFace) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> before;
+    Curve3D* (*outline)();
+    double removed;  // besides the earlier hole
+  };
+  const Case cases[] = {
+      {"a circle through the blank's corner", {}, [] { return Circle(0.3, 0.4, 0.5); }, QuadrantPart(0.3, 0.4, 0.5)},
+      {"a diamond's corner poking across the blank's side", {},
+       [] { return Polygon({{2, -0.2}, {2.5, 0.3}, {2, 0.8}, {1.5, 0.3}}); }, 0.5 - 0.04},
+      {"a square running along a hole's side past its corner", {{1, 1}, {2, 1}, {2, 1.5}, {1, 1.5}},
+       [] { return Polygon({{1.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {1.5, 1.5}}); }, 1 - 0.25},
+  };
+  for (const Case& c : cases) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    double removed = c.removed;
+    if (!c.before.empty()) {
+      ASSERT_EQ(CutCurve(Polygon(c.before)), 0) << c.what;
+      removed += 0.5;
+    }
+    EXPECT_EQ(CutCurve(c.outline()), 0) << c.what;
+    EXPECT_TRUE(ModelSound()) << c.what;
+    EXPECT_NEAR(GetPartVolume(), (8 - removed) * 0.06, 1e-9) << c.what;
+  }
+}
+
+TEST_F(PunchOutline, AnOutlineTouchingThePartFromOutsideChangesNothing) {
+  struct Case {
+    const char* what;
+    Curve3D* (*outline)();
+  };
+  const Case cases[] = {
+      {"a circle touching the side y = 0", [] { return Circle(2, -0.5, 0.5); }},
+      {"a square meeting the blank's corner", [] { return Polygon({{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}); }},
+      {"a rectangle along the side x = 0", [] { return Polygon({{-1, 0.5}, {0, 0.5}, {0, 1.5}, {-1, 1.5}}); }},
+  };
+  for (const Case& c : cases) {
+    const int edges = CountLiveEdges();
+    const int r = CutCurve(c.outline());
+    // As with a punch repeated over its own hole: the faces were found, nothing was cut.
+    EXPECT_EQ(r, 0) << c.what;
+    EXPECT_EQ(CountActiveFaces(), 6) << c.what;
+    EXPECT_EQ(CountLiveEdges(), edges) << c.what;
+    EXPECT_NEAR(GetPartVolume(), 0.48, 1e-15) << c.what;
+    EXPECT_TRUE(ModelSound()) << c.what;
+  }
 }
 
 }  // namespace
