@@ -32,7 +32,10 @@ HWND Usable(HWND dialog, int id) {
 
 std::string NameOf(const DialogState* d) {
   if (d == nullptr) return std::string();
-  return d->name.empty() ? "#" + std::to_string(d->id) : d->name;
+  if (!d->name.empty()) return d->name;
+  std::string name = "#";
+  name += std::to_string(d->id);
+  return name;
 }
 
 }  // namespace

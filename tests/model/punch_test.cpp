@@ -510,6 +510,8 @@ TEST_F(PunchOutline, CrossingsAtAVertexOfTheFace) {
        [] { return Polygon({{2, -0.2}, {2.5, 0.3}, {2, 0.8}, {1.5, 0.3}}); }, 0.5 - 0.04},
       {"a square running along a hole's side past its corner", {{1, 1}, {2, 1}, {2, 1.5}, {1, 1.5}},
        [] { return Polygon({{1.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {1.5, 1.5}}); }, 1 - 0.25},
+      {"a circle through a hole's corner, touching it there", {{1, 0.5}, {2, 0.5}, {2, 1}, {1, 1}},
+       [] { return Circle(2.3, 1.4, 0.5); }, kPi / 4},
   };
   for (const Case& c : cases) {
     FreeModel();
