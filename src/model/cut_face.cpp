@@ -18,7 +18,6 @@ namespace {
 struct Crossing {
   int piece;
   double tPiece, tEdge;
-  int kind;
   Vec3 point;  // the one point both curves are cut at (a grazing crossing puts the two
                // curves' own points apart by more than the tolerance)
   ModelEdge* edge;
@@ -107,7 +106,6 @@ int MakeCutEdgeSimple(ModelFace* a, ModelFace* b, const Vec3* p, const Vec3* v, 
   return 1;
 }
 
-
 int MakeCutEdge(const ModelEdge* T, ModelFace* wall, int piece, const CutEnd* from, const CutEnd* to, const Vec3* t,
                 int* state, ModelEdge** newEdge, const ModelFace* massFace) {
   if (newEdge) *newEdge = nullptr;
@@ -190,14 +188,14 @@ int CutEdgeByOutline(CutWork* w, ModelEdge* E, Curve2D* e2) {
         const int result = ClassifyCutCrossing(hit, k + 1 < found.size() ? found[k + 1] : nullptr, w->pieces[j],
                                                previous, E, beyond, &cut->normal, &c);
         error = c.error;
-        const bool even = !(hit->kind & 1);
+        const bool even = !(c.kind & 1);
         std::uint32_t flags = even ? kCutTouching : 0;
         if (result) flags |= kCutClassified;
         if (std::fabs(hit->posA.t - w->pieces[j]->start.t) <= gTolBase || !c.outlineKeeps) flags |= kCutAtStart;
         if (std::fabs(hit->posA.t - w->pieces[j]->end.t) <= gTolBase) flags |= kCutAtEnd;
         records.push_back({++ordinal, j, flags, hit->posB, nullptr, static_cast<std::uint32_t>(c.edgeKeeps)});
         if (even && beyond) w->alongs.push_back({j, beyond});
-        w->crossings.push_back({j, hit->posA.t, hit->posB.t, hit->kind, AgreedPoint(cut, E, hit->posB.t, j), E, even});
+        w->crossings.push_back({j, hit->posA.t, hit->posB.t, AgreedPoint(cut, E, hit->posB.t, j), E, even});
       }
     }
     FreeHitList(hits);

@@ -85,6 +85,7 @@ int ClassifyCutCrossing(const CurveHit* hit, const CurveHit* next, const Curve3D
   int kind = hit->kind;
   // A crossing whose side normal is the neighbouring face's normal runs along the edge there.
   if ((kind & 1) && VecEqual(&S, &No)) kind = kHitOverlapEnd;
+  out->kind = kind;
   if (!(kind & 1)) {
     ok = 1;
     if (VecDot(&S, &No) < -gTolBase) {

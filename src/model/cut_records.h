@@ -26,6 +26,7 @@ struct CutRecord {
 
 // What ClassifyCutCrossing decided for one hit.
 struct CutCrossing {
+  int kind;  // the contact kind as read: a crossing along the edge counts as touching
   int outlineKeeps;
   int edgeKeeps;
   int error;  // 0, or 10003 when the outline runs along the edge from the material's side

@@ -79,20 +79,24 @@ TEST_F(CutRecords, RunningAlongAnEdgeIsRefusedOnlyFromTheMaterialSide) {
   struct Case {
     const char* what;
     Vec3 from, to;
+    int kind;  // as the intersection reported it
     int error;
+    int readAs;
   };
   const Case cases[] = {
-      {"inside on the left: the material", {1, 0, 0.06}, {2, 0, 0.06}, 10003},
-      {"inside on the right: off the part", {2, 0, 0.06}, {1, 0, 0.06}, 0},
+      {"inside on the left: the material", {1, 0, 0.06}, {2, 0, 0.06}, kHitOverlapEnd, 10003, kHitOverlapEnd},
+      {"inside on the right: off the part", {2, 0, 0.06}, {1, 0, 0.06}, kHitOverlapEnd, 0, kHitOverlapEnd},
+      {"a crossing reported along the edge, off the part", {2, 0, 0.06}, {1, 0, 0.06}, kHitCrossing, 0, kHitOverlapEnd},
   };
   for (const Case& c : cases) {
     const Curve3D* piece = Line(c.from, c.to);
-    const CurveHit first = Hit(0, EdgeParamAt(c.from.x), kHitOverlapEnd);
-    const CurveHit second = Hit(1, EdgeParamAt(c.to.x), kHitOverlapEnd);
+    const CurveHit first = Hit(0, EdgeParamAt(c.from.x), c.kind);
+    const CurveHit second = Hit(1, EdgeParamAt(c.to.x), c.kind);
     CutCrossing out = {};
     gCutCrossing.pending = 0;
     ClassifyCutCrossing(&first, &second, piece, piece, edge, side, &up, &out);
     EXPECT_EQ(out.error, c.error) << c.what;
+    EXPECT_EQ(out.kind, c.readAs) << c.what;
   }
 }
 
