@@ -67,6 +67,12 @@ int FieldCheckWanted(HWND dialog, const int* exempt, int count) {
   return 1;
 }
 
+int CheckedFieldLeft(HWND dialog, int id, const int* checked, int count, const int* exempt, int exemptCount) {
+  for (int k = 0; k < count; ++k)
+    if (checked[k] == id) return FieldCheckWanted(dialog, exempt, exemptCount);
+  return 0;
+}
+
 LRESULT RunModalDialog(HWND owner, const char* name, DLGPROC proc, LPARAM param) {
   return DialogBoxParam(nullptr, name, owner ? owner : FrameWindow(), proc, param);
 }

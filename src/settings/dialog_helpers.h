@@ -17,6 +17,9 @@ int RejectDialogField(HWND dialog, int id);
 // to one of the `count` exempt controls of the dialog (OK, Cancel, Help, Save Settings...), and not
 // while a rejection is moving the focus back (two bad fields would else take it from each other).
 int FieldCheckWanted(HWND dialog, const int* exempt, int count);
+// Whether the control `id` that just lost the focus is one of the `count` checked fields and is to be
+// checked now (by the rule above).
+int CheckedFieldLeft(HWND dialog, int id, const int* checked, int count, const int* exempt, int exemptCount);
 
 // OK's answer: a result below 0 rejects field `bad`, any other ends the dialog with it.
 void EndDialogOrReject(HWND dialog, int result, int bad);

@@ -111,14 +111,11 @@ void Command(HWND dlg, int id, int code) {
       return;
     default: break;
   }
-  if (code != EN_KILLFOCUS) return;
-  for (int field : kCheckedFields) {
-    if (field != id) continue;
-    if (!FieldCheckWanted(dlg, kExempt, static_cast<int>(std::size(kExempt)))) return;
-    ReadControls(dlg, &f);
-    if (!CheckEnvironmentField(f, id)) RejectDialogField(dlg, id);
+  if (code != EN_KILLFOCUS || !CheckedFieldLeft(dlg, id, kCheckedFields, static_cast<int>(std::size(kCheckedFields)),
+                                                 kExempt, static_cast<int>(std::size(kExempt))))
     return;
-  }
+  ReadControls(dlg, &f);
+  if (!CheckEnvironmentField(f, id)) RejectDialogField(dlg, id);
 }
 
 }  // namespace
