@@ -378,7 +378,7 @@ void BuildOutlineEdges(CutWork* w) {
   // nor a wall this cut made (an old face that became a wall is still met).
   std::vector<ModelEdge*> boundary;
   EdgesOfFaceNear(F, 0, &w->outlineBox, &boundary);
-  auto faceBeyond = [&](const Crossing* x, const Vec3& p) -> ModelFace* {
+  auto boundaryFaceAt = [&](const Vec3& p) -> ModelFace* {
     for (ModelEdge* e : boundary) {
       if (!e->curve) continue;
       ModelFace* g = OtherFace(e, F);
@@ -390,14 +390,45 @@ void BuildOutlineEdges(CutWork* w) {
       CurveEndPoint(e->curve, &b);
       if (VecEqual(&a, &p) || VecEqual(&b, &p)) return g;
     }
-    return OtherFace(x->edge, F);
+    return nullptr;
+  };
+  auto faceBeyond = [&](const Crossing* x, const Vec3& p) -> ModelFace* {
+    ModelFace* g = boundaryFaceAt(p);
+    return g ? g : OtherFace(x->edge, F);
   };
   const std::uint32_t loopKind = cut->outerCut ? 0 : 1;
   for (int j = 0; j < n; ++j) {
     ModelFace* wall = (*cut->walls)[j];
     const Curve3D* piece = w->pieces[j];
-    const std::vector<Stretch>& stretches = w->pieceStretches[j];
     const bool closed = CurveIsClosed(piece);
+    // Where two stretches inside the face meet at a crossing that no edge of the face reaches any
+    // more (the outline touched a hole the cut took away), nothing meets the outline: it runs on
+    // as one stretch, with no joint there.
+    std::vector<Stretch>& stretches = w->pieceStretches[j];
+    for (std::size_t i = 0; i + 1 < stretches.size();) {
+      Stretch& s = stretches[i];
+      const Stretch& t = stretches[i + 1];
+      const Vec3 p = EndOf(piece, s);
+      if (s.side > 0 && t.side > 0 && !boundaryFaceAt(p)) {
+        s.t1 = t.t1;
+        s.at1 = t.at1;
+        s.p1 = t.p1;
+        stretches.erase(stretches.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      } else {
+        ++i;
+      }
+    }
+    if (closed && stretches.size() > 1 && stretches.back().side > 0 && stretches.front().side > 0 &&
+        !boundaryFaceAt(EndOf(piece, stretches.back()))) {
+      // Across the closed piece's first crossing: the last stretch runs on through the first.
+      Stretch& last = stretches.back();
+      last.t1 = stretches.front().t1 + Period(piece);
+      last.at1 = stretches.front().at1;
+      last.p1 = stretches.front().p1;
+      stretches.erase(stretches.begin());
+    }
+    if (closed && stretches.size() == 1 && stretches[0].side > 0)
+      stretches[0] = {piece->start.t, piece->end.t, stretches[0].side, false, false, {}, {}};
     for (std::size_t i = 0; i < stretches.size(); ++i) {
       const Stretch& s = stretches[i];
       const Vec3 a = StartOf(piece, s), b = EndOf(piece, s);

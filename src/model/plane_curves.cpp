@@ -95,8 +95,12 @@ int ForEachPlanePiece(const Curve2D* c, const std::function<void(const PlanePiec
 }
 
 int RayCrossings(const PlanePiece& p, const Vec2* q) {
+  // A point within the base tolerance of the ray's line counts as on it (and so above): a boundary
+  // edge lying along the ray, whose ends came through other conversions than the point, must
+  // count nothing rather than straddle the line by a rounding error.
+  auto above = [q](double y) { return y >= q->y - gTolBase; };
   auto segment = [&](const Vec2& a, const Vec2& b) {
-    if ((a.y >= q->y) == (b.y >= q->y)) return 0;
+    if (above(a.y) == above(b.y)) return 0;
     const double x = a.x + (q->y - a.y) * (b.x - a.x) / (b.y - a.y);
     return x > q->x ? 1 : 0;
   };
@@ -120,7 +124,7 @@ int RayCrossings(const PlanePiece& p, const Vec2* q) {
     const double a0 = cuts[i], a1 = cuts[i + 1];
     const Vec2 s = i == 0 ? p.a : Vec2{p.centre.x + p.radius * std::cos(a0), p.centre.y + p.radius * std::sin(a0)};
     const Vec2 e = i + 2 == n ? p.b : Vec2{p.centre.x + p.radius * std::cos(a1), p.centre.y + p.radius * std::sin(a1)};
-    if ((s.y >= q->y) == (e.y >= q->y)) continue;
+    if (above(s.y) == above(e.y)) continue;
     const double h = q->y - p.centre.y;
     const double w = std::sqrt(std::max(0.0, p.radius * p.radius - h * h));
     const double x = std::cos((a0 + a1) / 2) >= 0 ? p.centre.x + w : p.centre.x - w;

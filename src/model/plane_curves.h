@@ -16,8 +16,9 @@ struct PlanePiece {
 
 // Calls fn for each piece in curve order; 0 when the curve has no usable geometry.
 int ForEachPlanePiece(const Curve2D* curve, const std::function<void(const PlanePiece&)>& fn);
-// Crossings of the ray from p towards +x, counted half-open (a point with y >= p.y is above), so
-// that a vertex on the ray is counted once when its neighbours lie on opposite sides.
+// Crossings of the ray from p towards +x, counted half-open (a point with y >= p.y, within the base
+// tolerance, is above), so that a vertex on the ray is counted once when its neighbours lie on
+// opposite sides and an edge along the ray not at all.
 int RayCrossings(const PlanePiece& piece, const Vec2* p);
 // The same towards +x (0), +y (1), -x (2) or -y (3).
 int RayCrossingsToward(const PlanePiece& piece, const Vec2* p, int direction);

@@ -118,3 +118,56 @@ TEST_F(PunchSequence, EveryShapeTurnedAnywhereLeavesAWholeModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rectangles and circles on a coarse grid, so that sides line up with the blank's sides and with
+// earlier holes, corners land on edges and circles touch: the runs of coincident crossings.
+TEST_F(PunchSequence, PunchesOnAGridLeaveAWholeModelOrNoChange) {
+  std::mt19937 rng(4242);
+  std::uniform_int_distribution<int> gx(-2, 18), gy(-2, 10), gs(1, 6);
+  int done = 0, negative = 0;
+  for (int run = 0; run < 40; ++run) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    for (int k = 0; k < 30; ++k) {
+      const bool round = rng() % 3 == 0;
+      const std::int32_t a = gs(rng) * 1000, b = gs(rng) * 1000;
+      ToolRecord tool = round ? MakeTool(20300, 0, {a}) : MakeTool(20303, 1, {a, b});
+      const Vec3 at = {gx(rng) * 0.25, gy(rng) * 0.25, 0.06};
+      OperationRecord* op = AddOperation(&tool, at);
+      Curve3D* outline = BuildToolOutline(&tool, nullptr, &at, nullptr);
+      ASSERT_NE(outline, nullptr);
+      const double before = GetPartVolume();
+      const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
+      SheetFacePair pair = {};
+      int changed = 0;
+      const int r = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
+      CurveFree(outline);
+      UpdateMassProperties();
+      const std::string where = "run " + std::to_string(run) + " punch " + std::to_string(k) + (round ? " round " : " rect ") +
+                                std::to_string(a) + " x " + std::to_string(b) + " at " + std::to_string(at.x) + ", " +
+                                std::to_string(at.y);
+      if (r < 0) {
+        ADD_FAILURE() << where << " failed after changing the model (" << r << ")";
+        ++negative;
+        break;
+      }
+      if (r > 0) {
+        EXPECT_NEAR(GetPartVolume(), before, 1e-12) << where;
+        EXPECT_EQ(ListCount(gModel.faces), faces) << where;
+        EXPECT_EQ(CountLiveEdges(), edges) << where;
+        continue;
+      }
+      ++done;
+      ASSERT_TRUE(ModelSound()) << where;
+      EXPECT_LE(GetPartVolume(), before + 1e-12) << where;
+    }
+  }
+  EXPECT_GT(done, 300);
+  EXPECT_EQ(negative, 0);
+  RecordProperty("negative", negative);
+}
+
+}  // namespace

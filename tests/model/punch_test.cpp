@@ -305,6 +305,39 @@ TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
   }
 }
 
+TEST_F(Punch, CutsOverEarlierHolesTheOutlineTouches) {
+  struct Step {
+    ToolRecord tool;
+    double x, y;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    double removed;
+  };
+  const std::vector<Case> cases = {
+      // The square's sides touch the hole at (1.8, 1) and (2.2, 1): nothing is left there to meet.
+      {"a square swallowing a round hole it touches on both sides",
+       {{MakeTool(20300, 0, {4000}), 2, 1}, {MakeTool(20303, 1, {4000, 5000}), 2, 1}}, 0.2},
+      // The wider slot's ends run along the narrower one's: a point beside a hole on the line of its
+      // side is still inside the face.
+      {"a wider slot over a slot, along its ends",
+       {{MakeTool(20303, 1, {6000, 2000}), 0.75, 1.75}, {MakeTool(20303, 1, {6000, 3000}), 0.75, 1.75}}, 0.18},
+  };
+  for (const Case& c : cases) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    for (const Step& s : c.steps) {
+      ToolRecord t = s.tool;
+      ASSERT_EQ(Cut(&t, s.x, s.y), 0) << c.what;
+      EXPECT_TRUE(ModelSound()) << c.what;
+    }
+    EXPECT_NEAR(GetPartVolume(), (8 - c.removed) * 0.06, 1e-9) << c.what;
+    EXPECT_EQ(ListCount(FaceWithId(1)->inner), 4) << c.what << ": one rectangular hole";
+  }
+}
+
 TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
   ToolRecord up = round1;
   up.direction = {0, 0, 1};
@@ -486,7 +519,9 @@ TEST_F(PunchOutline, ACornerOfTheOutlineOnAnEdgeIsRefusedUnchanged) {
     FreeModel();
     FreeTestOperations();
     MakeBlank();
-    if (!c.before.empty()) ASSERT_EQ(CutCurve(Polygon(c.before)), 0) << c.what;
+    if (!c.before.empty()) {
+      ASSERT_EQ(CutCurve(Polygon(c.before)), 0) << c.what;
+    }
     const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
     const double volume = GetPartVolume();
     EXPECT_EQ(CutCurve(Polygon(c.outline)), kOnEdgeText) << c.what;
