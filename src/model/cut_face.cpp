@@ -155,6 +155,7 @@ struct CutWork {
   BBox3 outlineBox;
   std::vector<ModelEdge*> candidates;
   std::vector<Crossing> crossings;
+  std::vector<Crossing> touches;  // with edges the cut leaves whole
   std::vector<std::pair<int, ModelFace*>> alongs;  // a piece touching or running along the face beyond an edge
   std::vector<ModelFace*> adopted;                 // faces beyond that became a piece's wall
   std::vector<EdgePlan> plans;
@@ -255,11 +256,14 @@ void JudgeStretches(CutWork* w) {
   }
   // An edge the outline only touches or runs along (none of it inside) cuts no piece either: a
   // near-tangent pair of crossings must not split the outline where the face stays whole.
-  for (const EdgePlan& plan : w->plans)
-    if (!Removes(plan))
-      w->crossings.erase(std::remove_if(w->crossings.begin(), w->crossings.end(),
-                                        [&plan](const Crossing& c) { return c.edge == plan.edge; }),
-                         w->crossings.end());
+  for (const EdgePlan& plan : w->plans) {
+    if (Removes(plan)) continue;
+    for (const Crossing& c : w->crossings)
+      if (c.edge == plan.edge) w->touches.push_back(c);
+    w->crossings.erase(std::remove_if(w->crossings.begin(), w->crossings.end(),
+                                      [&plan](const Crossing& c) { return c.edge == plan.edge; }),
+                       w->crossings.end());
+  }
   const int n = static_cast<int>(w->pieces.size());
   w->pieceStretches.assign(n, {});
   if (!PrepareFaceBoundary2D(cut->face, 0)) return;
@@ -274,6 +278,42 @@ void JudgeStretches(CutWork* w) {
     }
   }
   FreeFaceBoundary2D();
+}
+
+// Whether the outline, where it runs inside the face, meets the face's boundary at a point only (a
+// corner or a tangent point on an edge that stays whole): the hole would touch the boundary there,
+// leaving a bridge of no width, and the face's loop would pass that point twice.
+bool TouchesBoundaryAtAPoint(const CutWork* w) {
+  const int n = static_cast<int>(w->pieces.size());
+  // The stretch of piece j holding parameter t, or, with atEnd, the one ending (else starting) there.
+  auto sideAt = [&](int j, double t, int end) -> int {
+    const Curve3D* c = w->pieces[j];
+    for (const Stretch& s : w->pieceStretches[j]) {
+      double u = t;
+      if (CurveIsClosed(c) && u < s.t0 - gTolBase) u += Period(c);
+      if (end > 0 ? std::fabs(u - s.t1) <= gTolBase : end < 0 ? std::fabs(u - s.t0) <= gTolBase
+                                                               : u > s.t0 + gTolBase && u < s.t1 - gTolBase)
+        return s.side;
+    }
+    return -2;
+  };
+  for (const Crossing& c : w->touches) {
+    const Curve3D* p = w->pieces[c.piece];
+    bool cut = false;  // the piece is cut there anyway: the point is a vertex of the new boundary
+    for (const Stretch& s : w->pieceStretches[c.piece]) cut |= VecEqual(&c.point, &s.p0) && s.at0;
+    if (cut) continue;
+    const bool closed = CurveIsClosed(p);
+    const bool atStart = !closed && std::fabs(c.tPiece - p->start.t) <= gTolBase;
+    const bool atEnd = !closed && std::fabs(c.tPiece - p->end.t) <= gTolBase;
+    if (atStart || atEnd) {
+      const int other = atEnd ? (c.piece + 1) % n : (c.piece + n - 1) % n;
+      const double t = atEnd ? w->pieces[other]->start.t : w->pieces[other]->end.t;
+      if (sideAt(c.piece, c.tPiece, atEnd ? 1 : -1) > 0 && sideAt(other, t, atEnd ? -1 : 1) > 0) return true;
+    } else if (sideAt(c.piece, c.tPiece, 0) > 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // A piece running along an edge whose neighbouring face lies on the piece's own wall surface: that
@@ -498,6 +538,7 @@ int CutSheetFace(FaceCut* cut) {
   if (!error) {
     SnapCrossingsToCorners(&w);
     JudgeStretches(&w);
+    if (TouchesBoundaryAtAPoint(&w)) error = kOnEdgeText;
   }
   for (Curve2D* c : w.flat) Curve2DFree(c);
   if (error) return error;

@@ -503,17 +503,22 @@ class PunchOutline : public ModelTest {
   }
 };
 
-TEST_F(PunchOutline, ACornerOfTheOutlineOnAnEdgeIsRefusedUnchanged) {
+TEST_F(PunchOutline, AnOutlineMeetingTheBoundaryAtAPointIsRefusedUnchanged) {
+  // The hole would touch the boundary at one point: a bridge of no width, metal deformed there.
   struct Case {
     const char* what;
     std::vector<Vec2> before;  // an earlier hole, when given
-    std::vector<Vec2> outline;
+    Curve3D* (*outline)();
   };
+  const std::vector<Vec2> hole = {{1, 0.5}, {2, 0.5}, {2, 1}, {1, 1}};
   const Case cases[] = {
-      {"a diamond's corner on the blank's side, from inside", {}, {{2, 0}, {2.5, 0.5}, {2, 1}, {1.5, 0.5}}},
-      {"a diamond's corner on a hole's side, from the material",
-       {{1, 1}, {2, 1}, {2, 1.5}, {1, 1.5}},
-       {{1.5, 1}, {1.2, 0.7}, {1.5, 0.4}, {1.8, 0.7}}},
+      {"a diamond's corner on the blank's side, from inside", {},
+       [] { return Polygon({{2, 0}, {2.5, 0.5}, {2, 1}, {1.5, 0.5}}); }},
+      {"a diamond's corner on a hole's side, from the material", {{1, 1}, {2, 1}, {2, 1.5}, {1, 1.5}},
+       [] { return Polygon({{1.5, 1}, {1.2, 0.7}, {1.5, 0.4}, {1.8, 0.7}}); }},
+      {"a square's corner on a hole's corner", hole, [] { return Polygon({{2, 1}, {2.5, 1}, {2.5, 1.5}, {2, 1.5}}); }},
+      {"a circle through a hole's corner, touching it there", hole, [] { return Circle(2.3, 1.4, 0.5); }},
+      {"a circle touching a hole's side from the material", hole, [] { return Circle(1.5, 1.25, 0.25); }},
   };
   for (const Case& c : cases) {
     FreeModel();
@@ -524,7 +529,7 @@ TEST_F(PunchOutline, ACornerOfTheOutlineOnAnEdgeIsRefusedUnchanged) {
     }
     const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
     const double volume = GetPartVolume();
-    EXPECT_EQ(CutCurve(Polygon(c.outline)), kOnEdgeText) << c.what;
+    EXPECT_EQ(CutCurve(c.outline()), kOnEdgeText) << c.what;
     EXPECT_EQ(ListCount(gModel.faces), faces) << c.what;
     EXPECT_EQ(CountLiveEdges(), edges) << c.what;
     EXPECT_NEAR(GetPartVolume(), volume, 1e-15) << c.what;
@@ -545,8 +550,6 @@ TEST_F(PunchOutline, CrossingsAtAVertexOfTheFace) {
        [] { return Polygon({{2, -0.2}, {2.5, 0.3}, {2, 0.8}, {1.5, 0.3}}); }, 0.5 - 0.04},
       {"a square running along a hole's side past its corner", {{1, 1}, {2, 1}, {2, 1.5}, {1, 1.5}},
        [] { return Polygon({{1.5, 0.5}, {2.5, 0.5}, {2.5, 1.5}, {1.5, 1.5}}); }, 1 - 0.25},
-      {"a circle through a hole's corner, touching it there", {{1, 0.5}, {2, 0.5}, {2, 1}, {1, 1}},
-       [] { return Circle(2.3, 1.4, 0.5); }, kPi / 4},
   };
   for (const Case& c : cases) {
     FreeModel();
