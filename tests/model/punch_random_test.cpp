@@ -171,3 +171,64 @@ TEST_F(PunchSequence, PunchesOnAGridLeaveAWholeModelOrNoChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rounds, squares, ovals and rectangles crowded on an eighth-inch grid, upright or turned a quarter:
+// sides flush with sides, corners on corners, arcs touching. Every cut either leaves a whole model
+// whose volume did not grow, or is refused with nothing changed, or fails as having changed the
+// model (the rebuild then disables it) -- never a model that is silently wrong.
+TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
+  int done = 0, negative = 0;
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    std::mt19937 rng(seed * 7919);
+    std::uniform_int_distribution<int> gx(-1, 32), gy(-1, 16), gs(1, 8);
+    for (int run = 0; run < 5; ++run) {
+      FreeModel();
+      FreeTestOperations();
+      MakeBlank();
+      for (int k = 0; k < 40; ++k) {
+        const int shape = static_cast<int>(rng() % 4);
+        const std::int32_t a = gs(rng) * 1250, b = gs(rng) * 1250;
+        ToolRecord tool = shape == 0   ? MakeTool(20300, 0, {a})
+                          : shape == 1 ? MakeTool(20301, 1, {a, a})
+                          : shape == 2 ? MakeTool(20302, 2, {std::min(a, b), std::max(a, b)})
+                                       : MakeTool(20303, 1, {a, b});
+        tool.rotation = (rng() % 2) * 90;
+        const Vec3 at = {gx(rng) * 0.125, gy(rng) * 0.125, 0.06};
+        OperationRecord* op = AddOperation(&tool, at);
+        Curve3D* outline = BuildToolOutline(&tool, nullptr, &at, nullptr);
+        ASSERT_NE(outline, nullptr);
+        const double before = GetPartVolume();
+        const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
+        SheetFacePair pair = {};
+        int changed = 0;
+        const int r = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
+        CurveFree(outline);
+        UpdateMassProperties();
+        const std::string where = "seed " + std::to_string(seed) + " run " + std::to_string(run) + " punch " +
+                                  std::to_string(k) + " shape " + std::to_string(shape) + " " + std::to_string(a) +
+                                  " x " + std::to_string(b) + " at " + std::to_string(at.x) + ", " + std::to_string(at.y);
+        if (r < 0) {
+          ++negative;
+          break;
+        }
+        if (r > 0) {
+          EXPECT_NEAR(GetPartVolume(), before, 1e-12) << where;
+          EXPECT_EQ(ListCount(gModel.faces), faces) << where;
+          EXPECT_EQ(CountLiveEdges(), edges) << where;
+          continue;
+        }
+        ++done;
+        ASSERT_TRUE(ModelSound()) << where;
+        EXPECT_LE(GetPartVolume(), before + 1e-12) << where;
+      }
+    }
+  }
+  EXPECT_GT(done, 1000);
+  // A few such crowded cuts still fail after changing the model; their number must not grow.
+  EXPECT_LE(negative, 8);
+  RecordProperty("negative", negative);
+}
+
+}  // namespace
