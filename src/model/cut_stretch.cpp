@@ -13,21 +13,21 @@ CurvePosition PositionOn(const Curve3D* c, double t) {
 
 double Period(const Curve3D* c) { return c->end.t - c->start.t; }
 
-Vec3 PointOn(const Curve3D* c, double t) {
+namespace {
+
+// The point (order 0) or the derivative (order 1) at t, past a closed curve's end taken round.
+Vec3 EvalOn(const Curve3D* c, double t, int order) {
   if (CurveIsClosed(c) && t > c->end.t) t -= Period(c);
   const CurvePosition p = PositionOn(c, t);
-  Vec3 out;
-  CurvePointAt(c, &p, &out);
-  return out;
+  Vec3 v[2] = {};
+  CurveEval(c, &p, order, v);
+  return v[order];
 }
 
-Vec3 TangentOn(const Curve3D* c, double t) {
-  if (CurveIsClosed(c) && t > c->end.t) t -= Period(c);
-  const CurvePosition p = PositionOn(c, t);
-  Vec3 out;
-  CurveTangentAt(c, &p, &out);
-  return out;
-}
+}  // namespace
+
+Vec3 PointOn(const Curve3D* c, double t) { return EvalOn(c, t, 0); }
+Vec3 TangentOn(const Curve3D* c, double t) { return EvalOn(c, t, 1); }
 
 Vec3 StartOf(const Curve3D* c, const Stretch& s) { return s.at0 ? s.p0 : PointOn(c, s.t0); }
 Vec3 EndOf(const Curve3D* c, const Stretch& s) { return s.at1 ? s.p1 : PointOn(c, s.t1); }

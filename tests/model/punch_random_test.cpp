@@ -1,7 +1,8 @@
-// Seeded sequences of round and rectangular punches at random places on the blank: after every
-// punch the model is whole (loops closed, edges where their faces say, mass equal to a fresh sum),
-// or the punch was refused and nothing changed.
+// Seeded sequences of punches at random places on the blank, on and off grids: after every punch
+// the model is whole (loops closed, edges where their faces say, mass equal to a fresh sum), or the
+// punch was refused and nothing changed, or it failed as having changed the model.
 #include <random>
+#include <string>
 
 #include "model/punch.h"
 #include "model/tool_outline.h"
@@ -9,46 +10,65 @@
 
 namespace {
 
-using PunchSequence = ModelTest;
+class PunchSequence : public ModelTest {
+ protected:
+  enum Outcome { kDone, kRefused, kFailedAfterChange, kBroken };
+  void NewBlank() {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+  }
+  // One punch of a sequence, checked: done leaves a whole model whose volume did not grow; refused
+  // changes nothing; a failure after changing the model is what the rebuild disables.
+  Outcome PunchChecked(ToolRecord* tool, const Vec3& at, const std::string& where) {
+    OperationRecord* op = AddOperation(tool, at);
+    Curve3D* outline = BuildToolOutline(tool, nullptr, &at, nullptr);
+    EXPECT_NE(outline, nullptr) << where;
+    if (!outline) return kBroken;
+    const double before = GetPartVolume();
+    const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
+    SheetFacePair pair = {};
+    int changed = 0;
+    const int r = PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
+    CurveFree(outline);
+    UpdateMassProperties();
+    if (r < 0) return kFailedAfterChange;
+    if (r > 0) {
+      EXPECT_NEAR(GetPartVolume(), before, 1e-12) << where;
+      EXPECT_EQ(ListCount(gModel.faces), faces) << where;
+      EXPECT_EQ(CountLiveEdges(), edges) << where;
+      return kRefused;
+    }
+    const auto sound = ModelSound();
+    EXPECT_TRUE(sound) << where;
+    EXPECT_LE(GetPartVolume(), before + 1e-12) << where;
+    return sound ? kDone : kBroken;
+  }
+  static std::string Where(int run, int k, const std::string& what, const Vec3& at) {
+    return "run " + std::to_string(run) + " punch " + std::to_string(k) + " " + what + " at " + std::to_string(at.x) +
+           ", " + std::to_string(at.y);
+  }
+};
 
 TEST_F(PunchSequence, EveryPunchLeavesAWholeModelOrNoChange) {
   std::mt19937 rng(20251219);
   std::uniform_real_distribution<double> x(-0.3, 4.3), y(-0.3, 2.3), size(0.05, 0.6);
   int done = 0, refused = 0, negative = 0;
   for (int run = 0; run < 60; ++run) {
-    FreeModel();
-    FreeTestOperations();
-    MakeBlank();
+    NewBlank();
     for (int k = 0; k < 40; ++k) {
       const bool round = rng() % 2;
       const std::int32_t a = static_cast<std::int32_t>(size(rng) * 10000), b = static_cast<std::int32_t>(size(rng) * 10000);
       ToolRecord tool = round ? MakeTool(20300, 0, {a}) : MakeTool(20303, 1, {a, b});
       const Vec3 at = {x(rng), y(rng), 0.06};
-      OperationRecord* op = AddOperation(&tool, at);
-      Curve3D* outline = BuildToolOutline(&tool, nullptr, &at, nullptr);
-      ASSERT_NE(outline, nullptr);
-      const double before = GetPartVolume();
-      const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
-      SheetFacePair pair = {};
-      int changed = 0;
-      const int r = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
-      CurveFree(outline);
-      UpdateMassProperties();
-      if (r < 0) {
+      const std::string what = (round ? "round " : "rect ") + std::to_string(a) + " x " + std::to_string(b);
+      const Outcome o = PunchChecked(&tool, at, Where(run, k, what, at));
+      ASSERT_NE(o, kBroken);
+      if (o == kFailedAfterChange) {
         ++negative;
         break;  // the model changed and failed: a rebuild follows in the program
       }
-      if (r > 0) {
-        ++refused;
-        EXPECT_NEAR(GetPartVolume(), before, 1e-12) << "run " << run << " punch " << k;
-        EXPECT_EQ(ListCount(gModel.faces), faces) << "run " << run << " punch " << k;
-        EXPECT_EQ(CountLiveEdges(), edges) << "run " << run << " punch " << k;
-        continue;
-      }
-      ++done;
-      ASSERT_TRUE(ModelSound()) << "run " << run << " punch " << k << (round ? " round " : " rect ") << a << " x "
-                                     << b << " at " << at.x << ", " << at.y;
-      EXPECT_LE(GetPartVolume(), before + 1e-12);
+      (o == kDone ? done : refused) += 1;
     }
   }
   EXPECT_GT(done, 1000);
@@ -56,10 +76,6 @@ TEST_F(PunchSequence, EveryPunchLeavesAWholeModelOrNoChange) {
   RecordProperty("refused", refused);
   RecordProperty("negative", negative);
 }
-
-}  // namespace
-
-namespace {
 
 // Every tool shape, scaled and turned at random, anywhere on or off the blank. The second seed's
 // sequence holds a cut that grazes earlier holes so finely that it must fail rather than corrupt.
@@ -69,46 +85,31 @@ TEST_F(PunchSequence, EveryShapeTurnedAnywhereLeavesAWholeModel) {
   const auto& shapes = ToolShapeCases();
   int done = 0, negative = 0;
   for (unsigned seed : {77u, 2002u}) {
-  rng.seed(seed);
-  for (int run = 0; run < 40; ++run) {
-    FreeModel();
-    FreeTestOperations();
-    MakeBlank();
-    for (int k = 0; k < 30; ++k) {
-      const ShapeCase& s = shapes[rng() % shapes.size()];
-      std::vector<std::int32_t> sizes = s.sizes;
-      const double f = scale(rng);
-      for (std::size_t i = 0; i < sizes.size(); ++i) {
-        // Counts and angles are not lengths.
-        const bool raw = (s.code == 20306 && i == 0) || (s.code == 20313 && i == 1) || (s.code == 20307 && i == 3) ||
-                         (s.code == 20310 && i == 2);
-        if (!raw) sizes[i] = static_cast<std::int32_t>(sizes[i] * f);
+    rng.seed(seed);
+    for (int run = 0; run < 40; ++run) {
+      NewBlank();
+      for (int k = 0; k < 30; ++k) {
+        const ShapeCase& s = shapes[rng() % shapes.size()];
+        std::vector<std::int32_t> sizes = s.sizes;
+        const double f = scale(rng);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+          // Counts and angles are not lengths.
+          const bool raw = (s.code == 20306 && i == 0) || (s.code == 20313 && i == 1) || (s.code == 20307 && i == 3) ||
+                           (s.code == 20310 && i == 2);
+          if (!raw) sizes[i] = static_cast<std::int32_t>(sizes[i] * f);
+        }
+        ToolRecord tool = MakeTool(s.code, s.kind, sizes);
+        tool.rotation = turn(rng);
+        const Vec3 at = {x(rng), y(rng), 0.06};
+        const Outcome o = PunchChecked(&tool, at, Where(run, k, std::string(s.name) + " turned " + std::to_string(tool.rotation), at));
+        ASSERT_NE(o, kBroken);
+        if (o == kFailedAfterChange) {
+          ++negative;
+          break;
+        }
+        done += o == kDone;
       }
-      ToolRecord tool = MakeTool(s.code, s.kind, sizes);
-      tool.rotation = turn(rng);
-      const Vec3 at = {x(rng), y(rng), 0.06};
-      OperationRecord* op = AddOperation(&tool, at);
-      Curve3D* outline = BuildToolOutline(&tool, nullptr, &at, nullptr);
-      ASSERT_NE(outline, nullptr) << s.name;
-      const double before = GetPartVolume();
-      SheetFacePair pair = {};
-      int changed = 0;
-      const int r = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
-      CurveFree(outline);
-      UpdateMassProperties();
-      if (r < 0) {
-        ++negative;
-        break;
-      }
-      if (r > 0) {
-        EXPECT_NEAR(GetPartVolume(), before, 1e-12);
-        continue;
-      }
-      ++done;
-      ASSERT_TRUE(ModelSound()) << "run " << run << " punch " << k << " " << s.name << " turned " << tool.rotation
-                                     << " at " << at.x << ", " << at.y;
     }
-  }
   }
   EXPECT_GT(done, 1600);
   // A grazing cut that would break a sheet face's boundary fails as having changed the model (the
@@ -117,10 +118,6 @@ TEST_F(PunchSequence, EveryShapeTurnedAnywhereLeavesAWholeModel) {
   RecordProperty("negative", negative);
 }
 
-}  // namespace
-
-namespace {
-
 // Rectangles and circles on a coarse grid, so that sides line up with the blank's sides and with
 // earlier holes, corners land on edges and circles touch: the runs of coincident crossings.
 TEST_F(PunchSequence, PunchesOnAGridLeaveAWholeModelOrNoChange) {
@@ -128,51 +125,27 @@ TEST_F(PunchSequence, PunchesOnAGridLeaveAWholeModelOrNoChange) {
   std::uniform_int_distribution<int> gx(-2, 18), gy(-2, 10), gs(1, 6);
   int done = 0, negative = 0;
   for (int run = 0; run < 40; ++run) {
-    FreeModel();
-    FreeTestOperations();
-    MakeBlank();
+    NewBlank();
     for (int k = 0; k < 30; ++k) {
       const bool round = rng() % 3 == 0;
       const std::int32_t a = gs(rng) * 1000, b = gs(rng) * 1000;
       ToolRecord tool = round ? MakeTool(20300, 0, {a}) : MakeTool(20303, 1, {a, b});
       const Vec3 at = {gx(rng) * 0.25, gy(rng) * 0.25, 0.06};
-      OperationRecord* op = AddOperation(&tool, at);
-      Curve3D* outline = BuildToolOutline(&tool, nullptr, &at, nullptr);
-      ASSERT_NE(outline, nullptr);
-      const double before = GetPartVolume();
-      const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
-      SheetFacePair pair = {};
-      int changed = 0;
-      const int r = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
-      CurveFree(outline);
-      UpdateMassProperties();
-      const std::string where = "run " + std::to_string(run) + " punch " + std::to_string(k) + (round ? " round " : " rect ") +
-                                std::to_string(a) + " x " + std::to_string(b) + " at " + std::to_string(at.x) + ", " +
-                                std::to_string(at.y);
-      if (r < 0) {
-        ADD_FAILURE() << where << " failed after changing the model (" << r << ")";
+      const std::string what = (round ? "round " : "rect ") + std::to_string(a) + " x " + std::to_string(b);
+      const Outcome o = PunchChecked(&tool, at, Where(run, k, what, at));
+      ASSERT_NE(o, kBroken);
+      if (o == kFailedAfterChange) {
+        ADD_FAILURE() << Where(run, k, what, at) << " failed after changing the model";
         ++negative;
         break;
       }
-      if (r > 0) {
-        EXPECT_NEAR(GetPartVolume(), before, 1e-12) << where;
-        EXPECT_EQ(ListCount(gModel.faces), faces) << where;
-        EXPECT_EQ(CountLiveEdges(), edges) << where;
-        continue;
-      }
-      ++done;
-      ASSERT_TRUE(ModelSound()) << where;
-      EXPECT_LE(GetPartVolume(), before + 1e-12) << where;
+      done += o == kDone;
     }
   }
   EXPECT_GT(done, 300);
   EXPECT_EQ(negative, 0);
   RecordProperty("negative", negative);
 }
-
-}  // namespace
-
-namespace {
 
 // Rounds, squares, ovals and rectangles crowded on an eighth-inch grid, upright or turned a quarter:
 // sides flush with sides, corners on corners, arcs touching. Every cut either leaves a whole model
@@ -184,9 +157,7 @@ TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
     std::mt19937 rng(seed * 7919);
     std::uniform_int_distribution<int> gx(-1, 32), gy(-1, 16), gs(1, 8);
     for (int run = 0; run < 5; ++run) {
-      FreeModel();
-      FreeTestOperations();
-      MakeBlank();
+      NewBlank();
       for (int k = 0; k < 40; ++k) {
         const int shape = static_cast<int>(rng() % 4);
         const std::int32_t a = gs(rng) * 1250, b = gs(rng) * 1250;
@@ -196,32 +167,15 @@ TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
                                        : MakeTool(20303, 1, {a, b});
         tool.rotation = (rng() % 2) * 90;
         const Vec3 at = {gx(rng) * 0.125, gy(rng) * 0.125, 0.06};
-        OperationRecord* op = AddOperation(&tool, at);
-        Curve3D* outline = BuildToolOutline(&tool, nullptr, &at, nullptr);
-        ASSERT_NE(outline, nullptr);
-        const double before = GetPartVolume();
-        const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
-        SheetFacePair pair = {};
-        int changed = 0;
-        const int r = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
-        CurveFree(outline);
-        UpdateMassProperties();
-        const std::string where = "seed " + std::to_string(seed) + " run " + std::to_string(run) + " punch " +
-                                  std::to_string(k) + " shape " + std::to_string(shape) + " " + std::to_string(a) +
-                                  " x " + std::to_string(b) + " at " + std::to_string(at.x) + ", " + std::to_string(at.y);
-        if (r < 0) {
+        const std::string what = "seed " + std::to_string(seed) + " shape " + std::to_string(shape) + " " +
+                                 std::to_string(a) + " x " + std::to_string(b);
+        const Outcome o = PunchChecked(&tool, at, Where(run, k, what, at));
+        ASSERT_NE(o, kBroken);
+        if (o == kFailedAfterChange) {
           ++negative;
           break;
         }
-        if (r > 0) {
-          EXPECT_NEAR(GetPartVolume(), before, 1e-12) << where;
-          EXPECT_EQ(ListCount(gModel.faces), faces) << where;
-          EXPECT_EQ(CountLiveEdges(), edges) << where;
-          continue;
-        }
-        ++done;
-        ASSERT_TRUE(ModelSound()) << where;
-        EXPECT_LE(GetPartVolume(), before + 1e-12) << where;
+        done += o == kDone;
       }
     }
   }

@@ -270,7 +270,7 @@ double Lens(double r1, double r2, double d) {
          0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
 }
 
-TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
+TEST_F(Punch, CutsOverEarlierHoles) {
   struct Step {
     ToolRecord tool;
     double x, y;
@@ -280,14 +280,22 @@ TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
     std::vector<Step> steps;
     double removed;
     int activeFaces;  // < 0: not checked
+    int holeEdges;    // edges of the top face's holes; < 0: not checked
   };
   const ToolRecord r03 = MakeTool(20300, 0, {3000}), r04 = MakeTool(20300, 0, {4000}), r05 = MakeTool(20300, 0, {5000});
   const ToolRecord sq = MakeTool(20301, 1, {10000, 10000}), slot = MakeTool(20303, 1, {5000, 30000});
   const std::vector<Case> cases = {
-      {"a square on the corner", {{sq, 0, 0}}, 0.25, 8},
-      {"a notch swallowing a hole", {{r03, 0.2, 1}, {round1, 0, 1}}, kPi / 8, -1},
-      {"a notch reaching into a hole", {{r04, 0.6, 1}, {round1, 0, 1}}, kPi / 8 + kPi * 0.04 - Lens(0.5, 0.2, 0.6), -1},
-      {"a hole in the scrap of a severing slot", {{r05, 0.5, 1}, {slot, 1.25, 1}}, 8 - 5, 6},
+      {"a square on the corner", {{sq, 0, 0}}, 0.25, 8, 0},
+      {"a notch swallowing a hole", {{r03, 0.2, 1}, {round1, 0, 1}}, kPi / 8, -1, 0},
+      {"a notch reaching into a hole", {{r04, 0.6, 1}, {round1, 0, 1}}, kPi / 8 + kPi * 0.04 - Lens(0.5, 0.2, 0.6), -1, 0},
+      {"a hole in the scrap of a severing slot", {{r05, 0.5, 1}, {slot, 1.25, 1}}, 8 - 5, 6, 0},
+      // The square's sides touch the hole at (1.8, 1) and (2.2, 1): nothing is left there to meet.
+      {"a square swallowing a round hole it touches on both sides",
+       {{MakeTool(20300, 0, {4000}), 2, 1}, {MakeTool(20303, 1, {4000, 5000}), 2, 1}}, 0.2, -1, 4},
+      // The wider slot's ends run along the narrower one's: a point beside a hole on the line of its
+      // side is still inside the face.
+      {"a wider slot over a slot, along its ends",
+       {{MakeTool(20303, 1, {6000, 2000}), 0.75, 1.75}, {MakeTool(20303, 1, {6000, 3000}), 0.75, 1.75}}, 0.18, -1, 4},
   };
   for (const Case& c : cases) {
     FreeModel();
@@ -302,39 +310,9 @@ TEST_F(Punch, CutsThatReachEarlierHolesFromTheBoundary) {
     if (c.activeFaces >= 0) {
       EXPECT_EQ(CountActiveFaces(), c.activeFaces) << c.what;
     }
-  }
-}
-
-TEST_F(Punch, CutsOverEarlierHolesTheOutlineTouches) {
-  struct Step {
-    ToolRecord tool;
-    double x, y;
-  };
-  struct Case {
-    const char* what;
-    std::vector<Step> steps;
-    double removed;
-  };
-  const std::vector<Case> cases = {
-      // The square's sides touch the hole at (1.8, 1) and (2.2, 1): nothing is left there to meet.
-      {"a square swallowing a round hole it touches on both sides",
-       {{MakeTool(20300, 0, {4000}), 2, 1}, {MakeTool(20303, 1, {4000, 5000}), 2, 1}}, 0.2},
-      // The wider slot's ends run along the narrower one's: a point beside a hole on the line of its
-      // side is still inside the face.
-      {"a wider slot over a slot, along its ends",
-       {{MakeTool(20303, 1, {6000, 2000}), 0.75, 1.75}, {MakeTool(20303, 1, {6000, 3000}), 0.75, 1.75}}, 0.18},
-  };
-  for (const Case& c : cases) {
-    FreeModel();
-    FreeTestOperations();
-    MakeBlank();
-    for (const Step& s : c.steps) {
-      ToolRecord t = s.tool;
-      ASSERT_EQ(Cut(&t, s.x, s.y), 0) << c.what;
-      EXPECT_TRUE(ModelSound()) << c.what;
+    if (c.holeEdges >= 0) {
+      EXPECT_EQ(ListCount(FaceWithId(1)->inner), c.holeEdges) << c.what;
     }
-    EXPECT_NEAR(GetPartVolume(), (8 - c.removed) * 0.06, 1e-9) << c.what;
-    EXPECT_EQ(ListCount(FaceWithId(1)->inner), 4) << c.what << ": one rectangular hole";
   }
 }
 
