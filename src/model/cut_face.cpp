@@ -545,7 +545,8 @@ int CutSheetFace(FaceCut* cut) {
 
   AdoptCoplanarWalls(&w);
   SplitCutEdges(&w);
-  if (cut->outerCut) MoveReachedHoles(cut);
   BuildOutlineEdges(&w);
+  // After the outline's edges exist: a hole may be reached through them alone.
+  if (cut->outerCut) MoveReachedHoles(cut);
   return 0;
 }

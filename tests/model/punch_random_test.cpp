@@ -180,8 +180,9 @@ TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
     }
   }
   EXPECT_GT(done, 1000);
-  // A few such crowded cuts still fail after changing the model; their number must not grow.
-  EXPECT_LE(negative, 8);
+  // One such crowded cut still fails after changing the model (the sheet falls in three pieces and
+  // its two faces keep different ones); their number must not grow.
+  EXPECT_LE(negative, 1);
   RecordProperty("negative", negative);
 }
 

@@ -270,6 +270,11 @@ double Lens(double r1, double r2, double d) {
          0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
 }
 
+ToolRecord Turned(ToolRecord t, double degrees) {
+  t.rotation = degrees;
+  return t;
+}
+
 TEST_F(Punch, CutsOverEarlierHoles) {
   struct Step {
     ToolRecord tool;
@@ -296,6 +301,11 @@ TEST_F(Punch, CutsOverEarlierHoles) {
       // side is still inside the face.
       {"a wider slot over a slot, along its ends",
        {{MakeTool(20303, 1, {6000, 2000}), 0.75, 1.75}, {MakeTool(20303, 1, {6000, 3000}), 0.75, 1.75}}, 0.18, -1, 4},
+      // The notch runs along the small hole's side: what is left of the hole joins the outer
+      // boundary through the notch's own new edges only.
+      {"a notch over a hole whose side it runs along",
+       {{MakeTool(20301, 1, {1250, 1250}), 1.5, 1.75}, {Turned(MakeTool(20303, 1, {7500, 6250}), 90), 1.75, 1.875}},
+       0.625 * 0.5, -1, 0},
   };
   for (const Case& c : cases) {
     FreeModel();
