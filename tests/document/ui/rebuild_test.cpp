@@ -227,7 +227,10 @@ TEST_F(Rebuild, AWatchedRebuildWaitsForTheTimerAfterEachOperation) {
     if (!brakesOnly) AddPunch(2, 1);
     AddBrake(5);
     if (brakesOnly) AddBrake(7);
-    gDisplay.animationDelay = 60;
+    // Each wait runs from the previous tick, so the gap between two operations is the delay less the
+    // time the earlier operation took plus the later one's: a long delay keeps a slow, loaded machine
+    // well inside the bounds below.
+    gDisplay.animationDelay = 200;
     gDisplay.watchBrakesOnly = brakesOnly;
     gDisplay.gridOn = 1;
     SetWatchingRebuild(1);
@@ -239,9 +242,9 @@ TEST_F(Rebuild, AWatchedRebuildWaitsForTheTimerAfterEachOperation) {
     EXPECT_EQ(RebuildModel(0, 0, 1), 1);
     ASSERT_EQ(ticks.size(), 3u);
     if (!brakesOnly) {
-      EXPECT_GE(ticks[1] - ticks[0], 40u) << "after the first punch";
+      EXPECT_GE(ticks[1] - ticks[0], 120u) << "after the first punch";
     }
-    EXPECT_GE(ticks[2] - ticks[1], 50u) << (brakesOnly ? "after the first brake" : "after the second punch");
+    EXPECT_GE(ticks[2] - ticks[1], 120u) << (brakesOnly ? "after the first brake" : "after the second punch");
     EXPECT_EQ(gDisplay.gridOn, 1);
     EXPECT_FALSE(IsWatchingRebuild());  // cleared at the end
     during_ = nullptr;
