@@ -12,8 +12,6 @@ namespace {
 
 int EdgeSeenReversed(const ModelEdge* e, const ModelFace* f) { return (f == e->faceB) == (e->flags == 1); }
 
-ModelFace* OtherFace(const ModelEdge* e, const ModelFace* f) { return e->faceA == f ? e->faceB : e->faceA; }
-
 double Fraction(const BendWork* w, const Vec3* p) { return StripFraction(&w->strip.first, &w->strip.second, p); }
 
 // Signed distance in length from the first strip line (0) towards the second (the allowance).
@@ -342,7 +340,7 @@ int CollectBendCrossings(BendWork* w, BendFacePass* pass, List* ids) {
   for (int line = 1; line <= 2; ++line) {
     std::vector<BendCrossing*> along = SortedAlong(pass->crossings.data(), count, line);
     for (BendCrossing* r : {along.front(), along.back()}) {
-      const std::uint32_t id = OtherFace(r->edge, f)->faceId;
+      const std::uint32_t id = EdgeOtherFace(r->edge, f)->faceId;
       if (ids && id >= kFirstOperationFaceId) AppendUniqueId(ids, id);
     }
   }
@@ -375,7 +373,7 @@ int MatchBendLevels(BendWork* w) {
       if (k == lower.size()) return kBrakeClearanceText;
       taken[k] = 1;
       BendCrossing* q = lower[k];
-      ModelFace* wall = OtherFace(r.edge, p.face);
+      ModelFace* wall = EdgeOtherFace(r.edge, p.face);
       if ((q->nextEdge != nullptr) != (r.nextEdge != nullptr)) return kBrakeClearanceText;
       if (!r.nextEdge) {
         if (wall != q->edge->faceA && wall != q->edge->faceB) return kBrakeClearanceText;
@@ -383,7 +381,7 @@ int MatchBendLevels(BendWork* w) {
       }
       // At a vertex the two walls meet along an edge through the thickness, unless the vertex is a
       // closed rim's seam: then the one wall needs that edge.
-      ModelFace* nextWall = OtherFace(r.nextEdge, p.face);
+      ModelFace* nextWall = EdgeOtherFace(r.nextEdge, p.face);
       bool found = false;
       for (ListNode* n = ListHead(wall->outer); n && !found; n = n->next) {
         auto* e = static_cast<ModelEdge*>(n->data);

@@ -9,8 +9,6 @@
 
 namespace {
 
-ModelFace* OtherFace(const ModelEdge* e, const ModelFace* f) { return e->faceA == f ? e->faceB : e->faceA; }
-
 void MoveRigid(Curve3D* c, const BendFrame* frame, double f) {
   Vec3 t;
   VecScale(&frame->translation, f, &t);
@@ -191,7 +189,7 @@ int FoldPieces(List* faces, const BendFrame* frame, std::uint32_t id) {
     for (List* l : {f->outer, f->inner})
       for (ListNode* k = ListHead(l); k; k = k->next) {
         auto* e = static_cast<ModelEdge*>(k->data);
-        ModelFace* other = OtherFace(e, f);
+        ModelFace* other = EdgeOtherFace(e, f);
         if (other && other->active && other->bendMark) {
           other->bendMark = 0;
           if (!ListAppend(faces, other)) ok = 0;
@@ -211,7 +209,7 @@ int BendZoneEdges(ModelFace* piece, const StripPlane* first, const StripPlane* s
     for (ListNode* n = ListHead(l); n; n = n->next) {
       auto* e = static_cast<ModelEdge*>(n->data);
       if (e->moved || !e->curve) continue;
-      ModelFace* wall = OtherFace(e, piece);
+      ModelFace* wall = EdgeOtherFace(e, piece);
       // The wall's fraction is taken before anything of it moves.
       Vec3 s;
       CurveStartPoint(e->curve, &s);

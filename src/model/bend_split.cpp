@@ -7,8 +7,6 @@
 
 namespace {
 
-ModelFace* OtherFace(const ModelEdge* e, const ModelFace* f) { return e->faceA == f ? e->faceB : e->faceA; }
-
 BendWallPieces* WallEntry(BendWork* w, ModelFace* wall) {
   for (BendWallPieces& p : w->walls)
     if (p.wall == wall) return &p;
@@ -26,7 +24,7 @@ ModelFace* WallPiece(BendWork* w, ModelFace* wall, int region) {
 // A stretch of a cut edge as a new edge between the pieces of its region.
 int AddStretch(BendWork* w, BendFacePass* pass, const ModelEdge* e, Curve3D* curve, int region) {
   ModelFace* f = pass->face;
-  ModelFace* wall = OtherFace(e, f);
+  ModelFace* wall = EdgeOtherFace(e, f);
   ModelFace* here = pass->region[region];
   ModelFace* there = WallPiece(w, wall, region);
   if (!there) {
@@ -120,7 +118,7 @@ int AddThicknessEdges(BendWork* w, BendFacePass* pass) {
   VecScale(&w->strip.normal, -w->thickness, &down);
   for (BendCrossing& r : pass->crossings) {
     if (!r.edge || !r.wallCut) continue;
-    ModelFace* wall = OtherFace(r.edge, pass->face);
+    ModelFace* wall = EdgeOtherFace(r.edge, pass->face);
     Vec3 below;
     VecAdd(&r.point, &down, &below);
     // Seen from the wall's piece on the side the face's loop comes from, the cut rises to the face.

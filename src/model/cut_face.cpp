@@ -1,7 +1,6 @@
 // Cutting one sheet face by a punch outline: every crossing read and checked, both curves split at
 // it, each stretch judged by its middle, the kept stretches made into edges with their joints.
-#include "model/cut_crossings.h"
-#include "model/cut_stretch.h"
+#include "model/cut_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,21 +13,6 @@
 #include "model/punch.h"
 
 namespace {
-
-struct Crossing {
-  int piece;
-  double tPiece, tEdge;
-  Vec3 point;  // the one point both curves are cut at (a grazing crossing puts the two
-               // curves' own points apart by more than the tolerance)
-  ModelEdge* edge;
-  bool even;   // a touching or overlapping contact
-};
-
-ModelFace* OtherFace(const ModelEdge* e, const ModelFace* f) { return e->faceA == f ? e->faceB : e->faceA; }
-
-void Touch(std::vector<ModelFace*>* touched, ModelFace* f) {
-  if (f && std::find(touched->begin(), touched->end(), f) == touched->end()) touched->push_back(f);
-}
 
 // A copy running the other way from the face's view of the edge, for the removed area's chain.
 void ChainRemoved(const ModelEdge* e, const ModelFace* f, const Curve3D* stretch) {
@@ -68,7 +52,7 @@ Vec3 AgreedPoint(FaceCut* cut, const ModelEdge* e, double tEdge, int piece) {
   const Vec3 s = PointOn(e->curve, e->curve->start.t), t = PointOn(e->curve, e->curve->end.t);
   if (VecEqual(&p, &s)) p = s;
   else if (VecEqual(&p, &t)) p = t;
-  const ModelFace* other = OtherFace(e, cut->face);
+  const ModelFace* other = EdgeOtherFace(e, cut->face);
   if (!cut->firstFacePoints) return p;
   if (cut->thickness) {
     cut->firstFacePoints->push_back({p, other, piece});
@@ -88,12 +72,6 @@ Vec3 AgreedPoint(FaceCut* cut, const ModelEdge* e, double tEdge, int piece) {
   }
   return snapped;
 }
-
-struct EdgePlan {
-  ModelEdge* edge;
-  std::vector<Stretch> stretches;
-  bool split;  // crossings strictly inside the edge
-};
 
 }  // namespace
 
@@ -147,27 +125,12 @@ int MakeCutEdge(const ModelEdge* T, ModelFace* wall, int piece, const CutEnd* fr
 
 namespace {
 
-// One call's view of the crossings: the road's own list (with agreed points) beside the records.
-struct CutWork {
-  FaceCut* cut;
-  std::vector<Curve3D*> pieces;
-  std::vector<Curve2D*> flat;
-  BBox3 outlineBox;
-  std::vector<ModelEdge*> candidates;
-  std::vector<Crossing> crossings;
-  std::vector<Crossing> touches;  // with edges the cut leaves whole
-  std::vector<std::pair<int, ModelFace*>> alongs;  // a piece touching or running along the face beyond an edge
-  std::vector<ModelFace*> adopted;                 // faces beyond that became a piece's wall
-  std::vector<EdgePlan> plans;
-  std::vector<std::vector<Stretch>> pieceStretches;
-};
-
 // Every crossing of every piece with edge E: read, checked and recorded (10021 across a tangent
 // edge, 10003 along an edge from the material's side or at a corner of the outline on the edge).
 int CutEdgeByOutline(CutWork* w, ModelEdge* E, Curve2D* e2) {
   FaceCut* cut = w->cut;
   const int n = static_cast<int>(w->pieces.size());
-  ModelFace* beyond = OtherFace(E, cut->face);
+  ModelFace* beyond = EdgeOtherFace(E, cut->face);
   std::vector<CutRecord> records;
   std::uint32_t ordinal = 0;
   for (int j = 0; j < n; ++j) {
@@ -213,7 +176,7 @@ void SnapCrossingsToCorners(CutWork* w) {
   const double snap = 3 * gTolDist;
   const std::size_t found = w->crossings.size();
   for (std::size_t i = 0; i < found; ++i) {
-    Crossing& c = w->crossings[i];
+    OutlineCrossing& c = w->crossings[i];
     const Curve3D* p = w->pieces[c.piece];
     const Vec3 s = PointOn(p, p->start.t), e = PointOn(p, p->end.t);
     const bool nearEnd = VecDistance(&c.point, &e) <= snap && !VecEqual(&c.point, &e);
@@ -223,14 +186,14 @@ void SnapCrossingsToCorners(CutWork* w) {
     // boundary stays as it was, and the removed area matches the new loop exactly.
     c.tPiece = nearEnd ? p->end.t : p->start.t;
     const int other = nearEnd ? (c.piece + 1) % n : (c.piece + n - 1) % n;
-    Crossing twin = c;
+    OutlineCrossing twin = c;
     twin.piece = other;
     twin.tPiece = nearEnd ? w->pieces[other]->start.t : w->pieces[other]->end.t;
     w->crossings.push_back(twin);
   }
 }
 
-bool Removes(const EdgePlan& plan) {
+bool Removes(const CutEdgePlan& plan) {
   for (const Stretch& s : plan.stretches)
     if (s.side > 0) return true;
   return false;
@@ -242,9 +205,9 @@ void JudgeStretches(CutWork* w) {
   FaceCut* cut = w->cut;
   for (ModelEdge* e : w->candidates) {
     std::vector<CutAt> params;
-    for (const Crossing& c : w->crossings)
+    for (const OutlineCrossing& c : w->crossings)
       if (c.edge == e) params.push_back({c.tEdge, c.point});
-    EdgePlan plan = {e, Stretches(e->curve, params), false};
+    CutEdgePlan plan = {e, Stretches(e->curve, params), false};
     plan.split = plan.stretches.size() > 1;
     for (Stretch& s : plan.stretches) {
       const Vec3 m = Middle(e->curve, s);
@@ -256,12 +219,12 @@ void JudgeStretches(CutWork* w) {
   }
   // An edge the outline only touches or runs along (none of it inside) cuts no piece either: a
   // near-tangent pair of crossings must not split the outline where the face stays whole.
-  for (const EdgePlan& plan : w->plans) {
+  for (const CutEdgePlan& plan : w->plans) {
     if (Removes(plan)) continue;
-    for (const Crossing& c : w->crossings)
+    for (const OutlineCrossing& c : w->crossings)
       if (c.edge == plan.edge) w->touches.push_back(c);
     w->crossings.erase(std::remove_if(w->crossings.begin(), w->crossings.end(),
-                                      [&plan](const Crossing& c) { return c.edge == plan.edge; }),
+                                      [&plan](const OutlineCrossing& c) { return c.edge == plan.edge; }),
                        w->crossings.end());
   }
   const int n = static_cast<int>(w->pieces.size());
@@ -269,7 +232,7 @@ void JudgeStretches(CutWork* w) {
   if (!PrepareFaceBoundary2D(cut->face, 0)) return;
   for (int j = 0; j < n; ++j) {
     std::vector<CutAt> params;
-    for (const Crossing& c : w->crossings)
+    for (const OutlineCrossing& c : w->crossings)
       if (c.piece == j) params.push_back({c.tPiece, c.point});
     w->pieceStretches[j] = Stretches(w->pieces[j], params);
     for (Stretch& s : w->pieceStretches[j]) {
@@ -297,7 +260,7 @@ bool TouchesBoundaryAtAPoint(const CutWork* w) {
     }
     return -2;
   };
-  for (const Crossing& c : w->touches) {
+  for (const OutlineCrossing& c : w->touches) {
     const Curve3D* p = w->pieces[c.piece];
     bool cut = false;  // the piece is cut there anyway: the point is a vertex of the new boundary
     for (const Stretch& s : w->pieceStretches[c.piece]) cut |= VecEqual(&c.point, &s.p0) && s.at0;
@@ -331,7 +294,7 @@ void AdoptCoplanarWalls(CutWork* w) {
       if (cut->ids && former >= kFirstOperationFaceId && former != cut->operationId) AppendUniqueId(cut->ids, former);
       (*cut->walls)[piece] = beyond;
       w->adopted.push_back(beyond);
-      Touch(cut->touched, beyond);
+      TouchFace(cut->touched, beyond);
     }
   }
 }
@@ -342,10 +305,10 @@ void SplitCutEdges(CutWork* w) {
   FaceCut* cut = w->cut;
   ModelFace* F = cut->face;
   const ModelFace* massFace = cut->massSide ? F : nullptr;
-  for (const EdgePlan& plan : w->plans) {
+  for (const CutEdgePlan& plan : w->plans) {
     if (!Removes(plan)) continue;
     ModelEdge* e = plan.edge;
-    ModelFace* other = OtherFace(e, F);
+    ModelFace* other = EdgeOtherFace(e, F);
     const Vec3 es = PointOn(e->curve, e->curve->start.t), ee = PointOn(e->curve, e->curve->end.t);
     for (const Stretch& s : plan.stretches) {
       int state = s.side > 0 ? 0 : 1;
@@ -359,159 +322,13 @@ void SplitCutEdges(CutWork* w) {
     }
     if ((e->faceA == F && e->loopKind == 0) || e->faceB == F) cut->outerCut = 1;
     cut->changed = 1;
-    Touch(cut->touched, F);
-    Touch(cut->touched, other);
+    TouchFace(cut->touched, F);
+    TouchFace(cut->touched, other);
     if (other && other->faceId >= kFirstOperationFaceId && other->faceId != cut->operationId) {
       FlagOperationMerged(other->faceId);
       if (cut->ids) AppendUniqueId(cut->ids, other->faceId);
     }
     KillEdge(e);
-  }
-}
-
-// A hole the cut reached from the outer boundary is part of that boundary now.
-void MoveReachedHoles(FaceCut* cut) {
-  ModelFace* F = cut->face;
-  for (ListNode* k = ListHead(F->inner); k;) {
-    ListNode* next = k->next;
-    auto* e = static_cast<ModelEdge*>(k->data);
-    if (e->newMark) MoveEdgeToOuterLoop(e);
-    k = next;
-  }
-  // Whole hole loops that met a moved stretch go too: their remaining edges chain to it.
-  bool moved = true;
-  while (moved) {
-    moved = false;
-    for (ListNode* k = ListHead(F->inner); k;) {
-      ListNode* next = k->next;
-      auto* e = static_cast<ModelEdge*>(k->data);
-      Vec3 s, t;
-      EdgeEndsForFace(e, F, &s, &t);
-      for (ListNode* o = ListHead(F->outer); o; o = o->next) {
-        Vec3 os, ot;
-        EdgeEndsForFace(static_cast<ModelEdge*>(o->data), F, &os, &ot);
-        if (VecEqual(&s, &ot) || VecEqual(&t, &os)) {
-          MoveEdgeToOuterLoop(e);
-          moved = true;
-          break;
-        }
-      }
-      k = next;
-    }
-  }
-}
-
-// The outline's stretches inside the face become its new edges (face A the sheet face, face B the
-// piece's wall), with joints along the thickness where they meet the face's boundary or the next
-// piece.
-void BuildOutlineEdges(CutWork* w) {
-  FaceCut* cut = w->cut;
-  ModelFace* F = cut->face;
-  const int n = static_cast<int>(w->pieces.size());
-  auto crossingAt = [&](int j, const Vec3& p) -> const Crossing* {
-    for (const Crossing& c : w->crossings)
-      if (c.piece == j && VecEqual(&c.point, &p)) return &c;
-    return nullptr;
-  };
-  // The face the outline meets at a crossing: beyond the face's boundary as it now runs through
-  // the point (an edge that stayed or a kept stretch), not beyond an edge the cut removed there,
-  // nor a wall this cut made (an old face that became a wall is still met).
-  std::vector<ModelEdge*> boundary;
-  EdgesOfFaceNear(F, 0, &w->outlineBox, &boundary);
-  auto boundaryFaceAt = [&](const Vec3& p) -> ModelFace* {
-    for (ModelEdge* e : boundary) {
-      if (!e->curve) continue;
-      ModelFace* g = OtherFace(e, F);
-      if (std::find(cut->walls->begin(), cut->walls->end(), g) != cut->walls->end() &&
-          std::find(w->adopted.begin(), w->adopted.end(), g) == w->adopted.end())
-        continue;
-      Vec3 a, b;
-      CurveStartPoint(e->curve, &a);
-      CurveEndPoint(e->curve, &b);
-      if (VecEqual(&a, &p) || VecEqual(&b, &p)) return g;
-    }
-    return nullptr;
-  };
-  auto faceBeyond = [&](const Crossing* x, const Vec3& p) -> ModelFace* {
-    ModelFace* g = boundaryFaceAt(p);
-    return g ? g : OtherFace(x->edge, F);
-  };
-  const std::uint32_t loopKind = cut->outerCut ? 0 : 1;
-  for (int j = 0; j < n; ++j) {
-    ModelFace* wall = (*cut->walls)[j];
-    const Curve3D* piece = w->pieces[j];
-    const bool closed = CurveIsClosed(piece);
-    // Where two stretches inside the face meet at a crossing that no edge of the face reaches any
-    // more (the outline touched a hole the cut took away), nothing meets the outline: it runs on
-    // as one stretch, with no joint there.
-    std::vector<Stretch>& stretches = w->pieceStretches[j];
-    for (std::size_t i = 0; i + 1 < stretches.size();) {
-      Stretch& s = stretches[i];
-      const Stretch& t = stretches[i + 1];
-      const Vec3 p = EndOf(piece, s);
-      if (s.side > 0 && t.side > 0 && !boundaryFaceAt(p)) {
-        s.t1 = t.t1;
-        s.at1 = t.at1;
-        s.p1 = t.p1;
-        stretches.erase(stretches.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-      } else {
-        ++i;
-      }
-    }
-    if (closed && stretches.size() > 1 && stretches.back().side > 0 && stretches.front().side > 0 &&
-        !boundaryFaceAt(EndOf(piece, stretches.back()))) {
-      // Across the closed piece's first crossing: the last stretch runs on through the first.
-      Stretch& last = stretches.back();
-      last.t1 = stretches.front().t1 + Period(piece);
-      last.at1 = stretches.front().at1;
-      last.p1 = stretches.front().p1;
-      stretches.erase(stretches.begin());
-    }
-    if (closed && stretches.size() == 1 && stretches[0].side > 0)
-      stretches[0] = {piece->start.t, piece->end.t, stretches[0].side, false, false, {}, {}};
-    for (std::size_t i = 0; i < stretches.size(); ++i) {
-      const Stretch& s = stretches[i];
-      const Vec3 a = StartOf(piece, s), b = EndOf(piece, s);
-      const Crossing* atEnd = crossingAt(j, b);
-      ModelEdge T = {};
-      T.loopKind = loopKind;
-      T.flags = 1;
-      T.curve = const_cast<Curve3D*>(piece);
-      T.faceA = F;
-      const bool last = i + 1 == stretches.size();
-      T.faceB = atEnd ? faceBeyond(atEnd, b) : last ? (*cut->walls)[(j + 1) % n] : wall;
-      if (s.side <= 0) {
-        // Nothing is made; the joint where the next stretch of this piece starts inside the face.
-        const Stretch* next = !last ? &stretches[i + 1] : closed && stretches.size() > 1 ? &stretches[0] : nullptr;
-        int state = 0;
-        const CutEnd to = {s.t1, b};
-        const bool jointHere = atEnd && next && next->side > 0;
-        MakeCutEdge(&T, wall, j, nullptr, jointHere ? &to : nullptr, cut->thickness, &state, nullptr, nullptr);
-        continue;
-      }
-      // A stretch that starts the open piece inside the face at a crossing: the joint there first.
-      if (i == 0 && !closed) {
-        if (const Crossing* atStart = crossingAt(j, a)) {
-          ModelEdge J = T;
-          J.faceB = faceBeyond(atStart, a);
-          const CutEnd here = {s.t0, a};
-          int state = 0;
-          MakeCutEdge(&J, wall, j, &here, &here, cut->thickness, &state, nullptr, nullptr);
-        }
-      }
-      // A single stretch is the piece itself, unless an end was moved onto an edge it grazes.
-      const bool whole = stretches.size() == 1 && !s.at0 && !s.at1;
-      const CutEnd from = {s.t0, a}, to = {s.t1, b};
-      int state = 1;
-      ModelEdge* made = nullptr;
-      MakeCutEdge(&T, wall, j, whole ? nullptr : &from, whole ? nullptr : &to, cut->thickness, &state, &made, nullptr);
-      if (!made) continue;
-      cut->made = 1;
-      Touch(cut->touched, F);
-      Touch(cut->touched, wall);
-      Touch(cut->touched, T.faceB);
-      if (cut->massSide) AddChainEdge(made->curve);
-    }
   }
 }
 

@@ -174,6 +174,10 @@ int GrowBoxByCurve(ModelFace* f, const Curve3D* c) {
   return 1;
 }
 
+ModelFace* EdgeOtherFace(const ModelEdge* edge, const ModelFace* face) {
+  return edge->faceA == face ? edge->faceB : edge->faceA;
+}
+
 int FaceNormalAtPoint(const ModelFace* f, const Vec3* p, Vec3* out) {
   if (!f) return 0;
   if (f->kind == kSurfacePlane) {

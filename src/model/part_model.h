@@ -132,6 +132,8 @@ int FillSheetFaceSlot(SheetFaceSlot* slot, const ModelFace* face);
 
 // Face loops and edge topology.
 int EdgeEndsForFace(const ModelEdge* edge, const ModelFace* face, Vec3* loopStart, Vec3* loopEnd);
+// The edge's face on the other side from `face`.
+ModelFace* EdgeOtherFace(const ModelEdge* edge, const ModelFace* face);
 int SwapVec3(Vec3* a, Vec3* b);
 ListNode* FindLoopNeighbour(const List* list, const Vec3* start, const Vec3* end, int* flag);
 int LinkEdgeToFaces(ModelEdge* edge, std::uint32_t loopKind);
