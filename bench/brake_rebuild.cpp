@@ -87,13 +87,7 @@ void RebuildWithBends(benchmark::State& state) {
     volume = GetPartVolume();
     benchmark::DoNotOptimize(volume);
   }
-  state.counters["faces"] = ListCount(gModel.faces);
-  state.counters["volume"] = volume;
-  state.SetComplexityN(n);
-  FreeModel();
-  EdgeChainReset();
-  ListFreeWith(OperationList, FreeOperation);
-  OperationList = nullptr;
+  FinishRebuildBench(state, n, volume);
 }
 
 }  // namespace

@@ -26,11 +26,6 @@ void MakeOperations(int n, ToolRecord* tool) {
   for (int k = 0; k < n; ++k) AddResolvedOperation(tool, MachinePunch, PunchGridPoint(k), PunchGridPoint(k), 0);
 }
 
-void FreeOperations() {
-  ListFreeWith(OperationList, FreeOperation);
-  OperationList = nullptr;
-}
-
 void RebuildWithPunches(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ResetSheetStock();
@@ -54,12 +49,7 @@ void RebuildWithPunches(benchmark::State& state) {
     volume = GetPartVolume();
     benchmark::DoNotOptimize(volume);
   }
-  state.counters["faces"] = ListCount(gModel.faces);
-  state.counters["volume"] = volume;
-  state.SetComplexityN(n);
-  FreeModel();
-  EdgeChainReset();
-  FreeOperations();
+  FinishRebuildBench(state, n, volume);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What the punch, brake and rendering benchmarks share: the 48 x 96 x 0.06 inch sheet, its round
 // half-inch punch, the grid the punches lie on, and an operation added already resolved.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +11,8 @@
 #include "document/records.h"
 #include "document/snap.h"
 #include "kernel/alloc.h"
+#include "model/edge_chain.h"
+#include "model/part_model.h"
 
 constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
 
@@ -54,4 +58,16 @@ inline OperationRecord* AddResolvedOperation(ToolRecord* tool, std::uint32_t mac
   OperationRecord* op = CreateOperation(p, machine, tool, nullptr, extraSize);
   op->flags |= OpResolved;
   return op;
+}
+
+// The end of a rebuild benchmark: the last model's face count and volume as counters, then the
+// model and the operation list freed.
+inline void FinishRebuildBench(benchmark::State& state, int n, double volume) {
+  state.counters["faces"] = ListCount(gModel.faces);
+  state.counters["volume"] = volume;
+  state.SetComplexityN(n);
+  FreeModel();
+  EdgeChainReset();
+  ListFreeWith(OperationList, FreeOperation);
+  OperationList = nullptr;
 }
