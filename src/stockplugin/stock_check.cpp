@@ -99,6 +99,42 @@ int QueryStockSubstitution(HWND owner, StockQuery* query) {
   return r == kSubstitute ? kSubstitute : kUseAnyway;
 }
 
+int JudgeStock(const StockRecord& record, std::uint32_t stockSectionOffset, std::uint32_t units,
+               StockVerdict* verdict) {
+  verdict->status = kStockStocked;
+  verdict->proposal = record;
+  verdict->message.clear();
+  MaterialRecord candidate = record.material;
+  StockSizeEntry entry = record.size;
+  std::uint64_t position = 0;
+  BoundedFile* file = nullptr;
+  if (!FindClosestMaterial(nullptr, record.material, record.size, &candidate, stockSectionOffset, &position)) {
+    verdict->status = kStockNoMaterial;
+  } else {
+    if (!(file = OpenFabricatorForStock())) return 0;
+    std::uint32_t best = ClosestEntry(file, position, candidate.sizeCount, record, &entry);
+    CloseBoundedFile(file);
+    if (best != 0)
+      verdict->status = entry.nominalThickness == record.size.nominalThickness ? kStockOtherSize : kStockOtherThickness;
+  }
+  if (verdict->status == kStockStocked) return 1;
+  verdict->proposal.material = candidate;
+  verdict->proposal.size = entry;
+  if (!(file = OpenFabricatorForStock())) return 0;
+  char fabricator[33];
+  ReadFabricatorName(file, fabricator);
+  CloseBoundedFile(file);
+  char material[33], alloy[33], format[64];
+  FieldText(material, record.material.material, sizeof record.material.material);
+  FieldText(alloy, record.material.alloy, sizeof record.material.alloy);
+  std::string suffix = Suffix(verdict->status, record, units);
+  std::vector<char> message(512);
+  std::snprintf(message.data(), message.size(), StockString(kMessageText, format, sizeof format), fabricator,
+                material, alloy, suffix.c_str());
+  verdict->message = message.data();
+  return 1;
+}
+
 int CheckStock(HWND owner, std::uint32_t stockLibraryId, StockRecord* record, std::uint32_t stockSectionOffset,
                const char* helpPath, std::uint32_t units) {
   if (!record) return 0;
@@ -112,36 +148,10 @@ int CheckStock(HWND owner, std::uint32_t stockLibraryId, StockRecord* record, st
   if (!file) return 0;
   CloseBoundedFile(file);
   gStockFile.units = units;
-  int status = kStockStocked;
-  StockRecord proposal = *record;
-  MaterialRecord candidate = record->material;
-  StockSizeEntry entry = record->size;
-  std::uint64_t position = 0;
-  if (!FindClosestMaterial(owner, record->material, record->size, &candidate, stockSectionOffset, &position)) {
-    status = kStockNoMaterial;
-  } else {
-    if (!(file = OpenFabricatorForStock())) return 0;
-    std::uint32_t best = ClosestEntry(file, position, candidate.sizeCount, *record, &entry);
-    CloseBoundedFile(file);
-    if (best != 0)
-      status = entry.nominalThickness == record->size.nominalThickness ? kStockOtherSize : kStockOtherThickness;
-  }
-  if (status == kStockStocked) return 0;
-  proposal.material = candidate;
-  proposal.size = entry;
-  if (!(file = OpenFabricatorForStock())) return 0;
-  char fabricator[33];
-  ReadFabricatorName(file, fabricator);
-  CloseBoundedFile(file);
-  char material[33], alloy[33], format[64];
-  FieldText(material, record->material.material, sizeof record->material.material);
-  FieldText(alloy, record->material.alloy, sizeof record->material.alloy);
-  std::string suffix = Suffix(status, *record, units);
-  std::vector<char> message(512);
-  std::snprintf(message.data(), message.size(), StockString(kMessageText, format, sizeof format), fabricator,
-                material, alloy, suffix.c_str());
-  StockQuery query{message.data(), &proposal, stockLibraryId, stockSectionOffset, helpPath, units};
+  StockVerdict verdict;
+  if (!JudgeStock(*record, stockSectionOffset, units, &verdict) || verdict.status == kStockStocked) return 0;
+  StockQuery query{verdict.message.c_str(), &verdict.proposal, stockLibraryId, stockSectionOffset, helpPath, units};
   if (QueryStockSubstitution(owner, &query) != kSubstitute) return 0;
-  *record = proposal;
+  *record = verdict.proposal;
   return 1;
 }

@@ -2,8 +2,9 @@
 // the closest stocked size, by integer scores where lower is closer.
 #pragma once
 #include <cstdint>
+#include <string>
 
-#include "document/fab_records.h"
+#include "document/records.h"
 #include "platform/types.h"
 
 // 0 for the same material and alloy; 0x80000000 for another material name; 0x40000000 plus the
@@ -27,3 +28,14 @@ enum : int {
   kStockOtherThickness = 2,  // the closest size has another thickness
   kStockOtherSize = 3,       // the closest size has the same thickness, other dimensions
 };
+
+// The check of a part's stock without the question: the status, the proposed stock (the
+// record with the closest material part and size entry) and the message naming what is missing.
+// 0 when the fabricator file does not open.
+struct StockVerdict {
+  int status;
+  StockRecord proposal;
+  std::string message;
+};
+int JudgeStock(const StockRecord& record, std::uint32_t stockSectionOffset, std::uint32_t units,
+               StockVerdict* verdict);

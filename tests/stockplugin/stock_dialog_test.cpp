@@ -26,15 +26,7 @@ std::string Setting(std::uint32_t section, std::uint32_t key) {
   return text;
 }
 
-class SelectStockTest : public StockLibraryTest {
- protected:
-  void SetUp() override {
-    StockLibraryTest::SetUp();
-    sheet_ = Load(VL_SHEET_LIBRARY);
-    ASSERT_NE(sheet_.specifyStock, nullptr);
-  }
-  StockLibrary sheet_;
-};
+class SelectStockTest : public SheetLibraryTest {};
 
 TEST_F(SelectStockTest, ListsFromTheShopAndTheClosestMaterialToTheBuiltInDefault) {
   bool shown = false;
@@ -256,6 +248,60 @@ TEST_F(SelectStockTest, WithoutTheFabricatorFileTheDialogAnswersMinusOne) {
   ASSERT_EQ(Boxes(), 1);
   EXPECT_EQ(MessageBoxLog()[0].text.rfind("Cannot find the Fabricator: \n" + TheShop().directory + "/missing.fab", 0), 0u);
   EXPECT_EQ(record.flags, 0u);
+}
+
+TEST_F(SelectStockTest, DefaultStockWrittenWhereMissingAndReadWithinItsFields) {
+  // Without a fabricator nothing replaces the material part: the settings' own values show.
+  PutStrSetting(25, 26, "Varenlok Sample Sheet Metal     missing.fab");
+  StockLibrary plate = Load(VL_PLATE_LIBRARY);
+  struct Case {
+    StockLibrary* library;
+    std::uint32_t section, dimensionKey;
+    std::uint32_t nominal, d1, d2;
+    double thickness, width, length;
+  } cases[] = {
+      {&sheet_, 18, 22, 500, 96, 36, 0.05, 2, 2},
+      {&plate, 28, 27, 2500, 96, 48, 0.25, 18, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    StockRecord r{};
+    std::memset(static_cast<void*>(&r), 0x5A, sizeof r);
+    EXPECT_EQ(c.library->readStockDefault(nullptr, &r, Offset()), 0);
+    EXPECT_EQ(std::string(r.material.material), Padded("Aluminum"));
+    EXPECT_EQ(std::string(r.material.alloy), Padded("2024-T3"));
+    // "10.6", "0.1" and "0.4" read as whole numbers.
+    const std::uint32_t properties[12] = {70, 50, 18, 0, 120, 41, 10, 50, 0, 0, 134000, 2};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(r.material.properties[i], properties[i]) << i;
+    EXPECT_EQ(r.material.sizeCount, 0xFFFFFFFFu);
+    EXPECT_EQ(r.size.nominalThickness, c.nominal);
+    EXPECT_EQ(r.size.d1, c.d1);
+    EXPECT_EQ(r.size.d2, c.d2);
+    EXPECT_EQ(r.size.valuePerSqFt, 0u);
+    EXPECT_STREQ(r.size.description, "Flat");
+    EXPECT_DOUBLE_EQ(r.thickness, c.thickness);
+    EXPECT_DOUBLE_EQ(r.width, c.width);
+    EXPECT_DOUBLE_EQ(r.length, c.length);
+    EXPECT_EQ(r.flags, 0u);
+    EXPECT_EQ(r.stockLibraryId, 0) << "the record was zeroed first";
+    EXPECT_EQ(r.mass, 0.0);
+    EXPECT_EQ(Setting(c.section, 19), "Aluminum                        2024-T3");
+    EXPECT_EQ(Setting(c.section, 20), "70 50 18 0 120 41 10.6 50 0.1 0.4 134000 2");
+    EXPECT_EQ(Setting(c.section, 21), c.section == 18 ? "500 96 36 0 Flat Sheet" : "2500 96 48 0 Flat Plate");
+    EXPECT_EQ(Setting(17, c.dimensionKey), c.section == 18 ? "0.0500 2.0000 2.0000" : "0.250 18.0000 18.0000");
+  }
+  // A value cut short gives blanks where it has no characters; a long word fits its field.
+  PutStrSetting(18, 19, "Steel");
+  PutStrSetting(18, 21, ("600 1 2 3 " + std::string(100, 'W')).c_str());
+  PutStrSetting(17, 22, "0.1");
+  StockRecord r{};
+  sheet_.readStockDefault(nullptr, &r, Offset());
+  EXPECT_EQ(std::string(r.material.material), Padded("Steel"));
+  EXPECT_EQ(std::string(r.material.alloy), Padded(""));
+  EXPECT_EQ(r.size.nominalThickness, 600u);
+  EXPECT_EQ(std::string(r.size.description), std::string(31, 'W'));
+  EXPECT_DOUBLE_EQ(r.thickness, 0.1);
+  EXPECT_EQ(r.width, 0.0) << "a missing number is 0";
 }
 
 }  // namespace

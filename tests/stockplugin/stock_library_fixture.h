@@ -166,4 +166,16 @@ class StockLibraryTest : public ::testing::Test {
   static inline Shop* gShop = nullptr;
 };
 
+// The same with the sheet library loaded and its ordinals bound.
+class SheetLibraryTest : public StockLibraryTest {
+ protected:
+  void SetUp() override {
+    StockLibraryTest::SetUp();
+    sheet_ = Load(VL_SHEET_LIBRARY);
+    ASSERT_TRUE(sheet_.specifyStock && sheet_.readStockDefault && sheet_.saveStockDefault && sheet_.getStockDescr &&
+                sheet_.getStockId && sheet_.checkStock);
+  }
+  StockLibrary sheet_;
+};
+
 }  // namespace stocktest
