@@ -304,4 +304,38 @@ TEST_F(SelectStockTest, DefaultStockWrittenWhereMissingAndReadWithinItsFields) {
   EXPECT_EQ(r.width, 0.0) << "a missing number is 0";
 }
 
+TEST_F(SelectStockTest, EachKindListsItsOwnThicknessesAndEqualLinesOnce) {
+  std::string path = fixtures::Write("fabwrite",
+                                     "fabricator name \"Edge shop\"\nstock\n"
+                                     "material \"Steel\" alloy \"A36\" props 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                                     "entry 2500 96 48 0 \"a\"\nentry 2501 96 48 0 \"b\"\n"
+                                     "entry 2500 96 48 5 \"the same line\"\nentry 0 96 48 0 \"no thickness\"\n"
+                                     "entry 1875 96 48 0 \"c\"\nentry 1874 96 48 0 \"d\"\n",
+                                     "edge-shop.fab");
+  ASSERT_FALSE(path.empty());
+  std::string vendor = "Edge shop";
+  vendor.resize(32, ' ');
+  PutStrSetting(25, 26, (vendor + "edge-shop.fab").c_str());
+  StockLibrary plate = Load(VL_PLATE_LIBRARY);
+  struct Case {
+    StockLibrary* library;
+    std::vector<std::string> lines;
+    int selected;  // nearest the built-in default's thickness (0.0500 sheet, 0.2500 plate)
+  } cases[] = {
+      {&sheet_, {"0.2500\"\t\t48\" x 96\"", "0.1875\"\t\t48\" x 96\"", "0.1874\"\t\t48\" x 96\""}, 2},
+      {&plate, {"0.2500\"\t\t48\" x 96\"", "0.2501\"\t\t48\" x 96\"", "0.1875\"\t\t48\" x 96\""}, 0},
+  };
+  for (Case& c : cases) {
+    DialogPlay play = [&](const DialogCall& call) {
+      EXPECT_EQ(Lines(call.dialog, kInventory, false), c.lines);
+      EXPECT_EQ(ListSelection(call.dialog, kInventory, false), c.selected);
+      EXPECT_GT(SendDlgItemMessage(call.dialog, kInventory, LB_GETHORIZONTALEXTENT, 0, 0), 0);
+      TestPressButton(call.dialog, IDCANCEL);
+    };
+    PlayDialogs(&play);
+    StockRecord record{};
+    EXPECT_EQ(c.library->specifyStock(nullptr, 20001, &record, 524, "", 0), 2);
+  }
+}
+
 }  // namespace
