@@ -195,14 +195,9 @@ TEST_F(CheckStockTest, WarningsAreOwnedByTheCallersWindowAfterANestedSelectStock
 }
 
 TEST_F(CheckStockTest, AShopWithoutStockedGroupsProposesThePartsOwnStock) {
-  std::string path = fixtures::Write("fabwrite",
-                                     "fabricator name \"Empty shop\"\nstock\n"
-                                     "material \"Aluminum\" alloy \"5052-H32\" props 1 2 3 4 5 6 7 8 9 10 11 2\n",
-                                     "empty-shop.fab");
-  ASSERT_FALSE(path.empty());
-  std::string vendor = "Empty shop";
-  vendor.resize(32, ' ');
-  PutStrSetting(25, 26, (vendor + "empty-shop.fab").c_str());
+  ASSERT_TRUE(UseShop("Empty shop", "empty-shop.fab",
+                      "fabricator name \"Empty shop\"\nstock\n"
+                      "material \"Aluminum\" alloy \"5052-H32\" props 1 2 3 4 5 6 7 8 9 10 11 2\n"));
   StockRecord record = Record({"Aluminum", "5052-H32", {}, 500, 96, 48, 40, 80});
   std::string message;
   DialogPlay play = [&](const DialogCall& call) {

@@ -305,17 +305,12 @@ TEST_F(SelectStockTest, DefaultStockWrittenWhereMissingAndReadWithinItsFields) {
 }
 
 TEST_F(SelectStockTest, EachKindListsItsOwnThicknessesAndEqualLinesOnce) {
-  std::string path = fixtures::Write("fabwrite",
-                                     "fabricator name \"Edge shop\"\nstock\n"
-                                     "material \"Steel\" alloy \"A36\" props 0 0 0 0 0 0 0 0 0 0 0 0\n"
-                                     "entry 2500 96 48 0 \"a\"\nentry 2501 96 48 0 \"b\"\n"
-                                     "entry 2500 96 48 5 \"the same line\"\nentry 0 96 48 0 \"no thickness\"\n"
-                                     "entry 1875 96 48 0 \"c\"\nentry 1874 96 48 0 \"d\"\n",
-                                     "edge-shop.fab");
-  ASSERT_FALSE(path.empty());
-  std::string vendor = "Edge shop";
-  vendor.resize(32, ' ');
-  PutStrSetting(25, 26, (vendor + "edge-shop.fab").c_str());
+  ASSERT_TRUE(UseShop("Edge shop", "edge-shop.fab",
+                      "fabricator name \"Edge shop\"\nstock\n"
+                      "material \"Steel\" alloy \"A36\" props 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                      "entry 2500 96 48 0 \"a\"\nentry 2501 96 48 0 \"b\"\n"
+                      "entry 2500 96 48 5 \"the same line\"\nentry 0 96 48 0 \"no thickness\"\n"
+                      "entry 1875 96 48 0 \"c\"\nentry 1874 96 48 0 \"d\"\n"));
   StockLibrary plate = Load(VL_PLATE_LIBRARY);
   struct Case {
     StockLibrary* library;

@@ -82,12 +82,20 @@ inline Shop WriteDefaultShop() {
 
 // Names the shop in the settings the library reads ("directories"/"fabricator" and
 // "vendors"/"Vendor": the shop's name in 32 characters, then the file name).
-inline void ChooseFabricator(const Shop& shop) {
+inline void ChooseFabricator(const Shop& shop, std::string name = "Varenlok Sample Sheet Metal") {
   PutStrSetting(23, 29, shop.directory.c_str());
-  std::string vendor = "Varenlok Sample Sheet Metal";
-  vendor.resize(32, ' ');
-  vendor += shop.file;
-  PutStrSetting(25, 26, vendor.c_str());
+  name.resize(32, ' ');
+  PutStrSetting(25, 26, (name + shop.file).c_str());
+}
+
+// Writes a shop from its description and makes it the current fabricator (without machines its
+// stock section starts at 524); false when the writer failed.
+inline bool UseShop(const std::string& name, const std::string& file, const std::string& description) {
+  std::string path = fixtures::Write("fabwrite", description, file);
+  if (path.empty()) return false;
+  std::size_t slash = path.rfind('/');
+  ChooseFabricator(Shop{path.substr(0, slash), path.substr(slash + 1), 524}, name);
+  return true;
 }
 
 // A dialog hook that calls the test's function.
