@@ -133,18 +133,6 @@ void Confirm(HWND dialog) {
   EndDialog(dialog, 1);
 }
 
-// The selected text of a combo box into a 32-byte name field.
-void TakeSelection(HWND dialog, int id, char* field) {
-  HWND combo = GetDlgItem(dialog, id);
-  LRESULT item = SendMessage(combo, CB_GETCURSEL, 0, 0);
-  LRESULT length = item >= 0 ? SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0) : -1;
-  if (length < 0) return;
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
-  std::memset(field, 0, 32);
-  std::memcpy(field, text.c_str(), std::min<std::size_t>(std::strlen(text.c_str()), 31));
-}
-
 void Command(HWND dialog, int id, int code) {
   StockRecord& w = gStockLib.working;
   std::uint32_t offset = gStockLib.caller.stockSectionOffset;
@@ -163,7 +151,7 @@ void Command(HWND dialog, int id, int code) {
       return;
     case kStockMaterialList:
       if (code != CBN_SELCHANGE) return;
-      TakeSelection(dialog, kStockMaterialList, w.material.material);
+      TakeComboSelection(dialog, kStockMaterialList, w.material.material);
       if (WithFabricator([&](BoundedFile* file) {
             FillAlloyCombo(dialog, file, offset, w.material.alloy);
             RefillInventory(dialog, file);
@@ -172,7 +160,7 @@ void Command(HWND dialog, int id, int code) {
       return;
     case kStockAlloyList:
       if (code != CBN_SELCHANGE) return;
-      TakeSelection(dialog, kStockAlloyList, w.material.alloy);
+      TakeComboSelection(dialog, kStockAlloyList, w.material.alloy);
       if (WithFabricator([&](BoundedFile* file) { RefillInventory(dialog, file); })) ResetThickness(dialog);
       return;
     case kStockInventoryList:
@@ -180,11 +168,9 @@ void Command(HWND dialog, int id, int code) {
       return;
     case kStockTypeList: {
       if (code != CBN_SELCHANGE) return;
-      char chosen[16] = "", plate[16];
-      SendMessage(GetDlgItem(dialog, kStockTypeList), CB_GETLBTEXT,
-                  static_cast<WPARAM>(SendMessage(GetDlgItem(dialog, kStockTypeList), CB_GETCURSEL, 0, 0)),
-                  reinterpret_cast<LPARAM>(chosen));
-      int kind = std::strcmp(chosen, StockString(kPlateTypeText, plate, sizeof plate)) == 0 ? kStockPlate : kStockSheet;
+      char plate[16];
+      int kind = ComboSelection(dialog, kStockTypeList) == StockString(kPlateTypeText, plate, sizeof plate) ? kStockPlate
+                                                                                                        : kStockSheet;
       if (kind == gStockLib.kind) return;
       gStockLib.kind = kind;
       WithFabricator([&](BoundedFile* file) { RefillInventory(dialog, file); });

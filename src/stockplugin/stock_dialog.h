@@ -38,6 +38,11 @@ void FillInventoryList(HWND dialog, BoundedFile* file, std::uint32_t offset, Sto
 // selected or the file does not open.
 int ReadSelectedSizeEntry(HWND dialog, StockSizeEntry* entry);
 
+// The selected line of a combo box, or "" when none.
+std::string ComboSelection(HWND dialog, int id);
+// The selected line into a 32-byte name field (31 characters and a NUL); nothing when none is.
+void TakeComboSelection(HWND dialog, int id, char* field);
+
 // An Inventory line: the thickness (and gauge when the group's gauge system names one), then
 // the stock's size, d2 first, in inches or millimetres.
 std::string InventoryLineText(const StockSizeEntry& entry, std::uint32_t gaugeSystem, std::uint32_t units);

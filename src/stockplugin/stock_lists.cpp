@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -35,7 +36,22 @@ int Dimension(std::uint32_t inches, std::uint32_t units) {
   return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
-// The selected line of a combo box, or "" when none.
+// Selects `wanted` when the list has a line starting with it, else the first line, and writes
+// the chosen text back into the name field.
+void SelectOrFirst(HWND dialog, int id, char* wanted) {
+  HWND combo = GetDlgItem(dialog, id);
+  char given[kNameField + 1];
+  std::memcpy(given, wanted, kNameField);
+  given[kNameField] = '\0';
+  if (given[0] == '\0' || SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(given)) < 0)
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+  TakeComboSelection(dialog, id, wanted);
+}
+
+bool SameName(const char* a, const std::string& b) { return std::strncmp(a, b.c_str(), kNameField) == 0; }
+
+}  // namespace
+
 std::string ComboSelection(HWND dialog, int id) {
   HWND combo = GetDlgItem(dialog, id);
   LRESULT item = SendMessage(combo, CB_GETCURSEL, 0, 0);
@@ -47,24 +63,12 @@ std::string ComboSelection(HWND dialog, int id) {
   return text.data();
 }
 
-// Selects `wanted` when the list has a line starting with it, else the first line, and writes
-// the chosen text back into the name field.
-void SelectOrFirst(HWND dialog, int id, char* wanted) {
-  HWND combo = GetDlgItem(dialog, id);
-  char given[kNameField + 1];
-  std::memcpy(given, wanted, kNameField);
-  given[kNameField] = '\0';
-  if (given[0] == '\0' || SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(given)) < 0)
-    SendMessage(combo, CB_SETCURSEL, 0, 0);
-  std::string chosen = ComboSelection(dialog, id);
-  if (SendMessage(combo, CB_GETCURSEL, 0, 0) < 0) return;
-  std::memset(wanted, 0, kNameField);
-  std::memcpy(wanted, chosen.data(), chosen.size() < kNameField - 1 ? chosen.size() : kNameField - 1);
+void TakeComboSelection(HWND dialog, int id, char* field) {
+  if (SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0) < 0) return;
+  std::string text = ComboSelection(dialog, id);
+  std::memset(field, 0, kNameField);
+  text.copy(field, kNameField - 1);
 }
-
-bool SameName(const char* a, const std::string& b) { return std::strncmp(a, b.c_str(), kNameField) == 0; }
-
-}  // namespace
 
 std::string StockSizeText(std::uint32_t d2, std::uint32_t d1, std::uint32_t units) {
   char unit[8], format[32], text[96];

@@ -163,8 +163,9 @@ TEST_F(JudgeStockTest, PartsAgainstTheShop) {
     EXPECT_EQ(v.proposal.size.valuePerSqFt, c.proposedValue);
     EXPECT_EQ(v.proposal.width, c.widthY) << "the rest of the record is the part's";
     EXPECT_EQ(v.proposal.mass, 2.5);
-    if (c.status == kStockNoMaterial && std::strcmp(c.alloy, "2024-T3") == 0)
+    if (c.status == kStockNoMaterial && std::strcmp(c.alloy, "2024-T3") == 0) {
       EXPECT_EQ(v.proposal.material.properties[10], 94300000u) << "the shop's 6061-T6 record";
+    }
   }
 }
 
