@@ -61,6 +61,7 @@ STOCK_EXPORT const LibraryOrdinalTable VarenlokOrdinals = {sizeof kOrdinals / si
 void ResetStockLibrary() {
   gStockLib = StockLibraryState{};
   gStockLib.kind = kBuildStockKind;
+  gStockFile = StockFileContext{};
 }
 
 std::uint32_t KindStockLibraryId(int kind) { return kind == kStockPlate ? kPlateId : kSheetId; }
@@ -86,12 +87,10 @@ void ComputeBlankValue(StockRecord* record) {
 }
 
 BOOL DllMain(HINSTANCE module, DWORD reason, void*) {
+  // A library freed and loaded again may still be mapped: everything starts afresh at attach.
+  if (reason == DLL_PROCESS_ATTACH) ResetStockLibrary();
   gStockFile.module = module;
   if (reason == DLL_PROCESS_ATTACH) {
-    // A library freed and loaded again may still be mapped: everything starts afresh here.
-    ResetStockLibrary();
-    gStockFile.owner = nullptr;
-    gStockFile.units = 0;
     std::size_t n = 0;
     const ResourceString* strings = StockLibraryStrings(&n);
     RegisterModuleStrings(module, strings, n);

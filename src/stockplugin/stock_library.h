@@ -43,7 +43,8 @@ struct StockLibraryState {
 };
 extern StockLibraryState gStockLib;
 
-// Back to a freshly attached library of this build (the kind, no dialog state).
+// Back to a freshly attached library of this build: the build's kind, no dialog state, no
+// module, owner or units (tests reset the library's code compiled into them with it).
 void ResetStockLibrary();
 
 // The kind's own values.

@@ -20,6 +20,7 @@
 #include "platform/ui_test_hooks.h"
 #include "resources/strings.h"
 #include "settings/store.h"
+#include "stockplugin/stock_library.h"
 
 const ResourceString* StockLibraryStrings(std::size_t* count);
 
@@ -157,12 +158,14 @@ class StockLibraryTest : public ::testing::Test {
     RegisterModuleStrings(nullptr, table, n);
     SetSettingsModule(nullptr);
     ChooseFabricator(*gShop);
+    ResetStockLibrary();
     ResetMessageBoxesForTest();
     SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
     ResetDialogsForTest();
   }
   void TearDown() override {
     ResetLibrariesForTest();
+    ResetStockLibrary();
     ResetDialogsForTest();
     ResetMessageBoxesForTest();
     ResetResourcesForTest();
