@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "document/edit_links.h"
 #include "document/operation_list.h"
 #include "document/pattern.h"

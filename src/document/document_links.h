@@ -1,7 +1,7 @@
 // What the document calls in the layers above it (part view, frame, tool bar, status bar, reports),
 // registered by those layers at start-up; a null entry is skipped, so the document works on its own.
 #pragma once
-#include "document/records.h"
+#include "records/document_records.h"
 #include "kernel/list.h"
 #include "kernel/vec.h"
 #include "platform/types.h"

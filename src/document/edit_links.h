@@ -1,7 +1,7 @@
 // What undo, the selection, the clipboard and the rebuild call in the frame and the part view above
 // the document, registered by those layers at start-up; a null entry is skipped.
 #pragma once
-#include "document/placement_record.h"
+#include "records/placement_record.h"
 #include "platform/types.h"
 
 // Frame command ids that the document greys and enables.

@@ -12,7 +12,7 @@
 #include "settings/dialog_helpers.h"
 #include "settings/environment.h"
 #include "settings/units.h"
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/trim_and_centre.h"
 
 namespace {
 

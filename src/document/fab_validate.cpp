@@ -18,9 +18,9 @@
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
 #include "settings/links.h"
-#include "stockplugin/bounded_file.h"
-#include "stockplugin/dialog_helpers.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/bounded_file.h"
+#include "filehelp/trim_and_centre.h"
+#include "filehelp/stock_section.h"
 
 SubstitutionCache gSubstitutions = {};
 

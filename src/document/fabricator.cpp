@@ -8,14 +8,14 @@
 #include <string>
 
 #include "document/bitarray.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
 #include "settings/links.h"
 #include "platform/resource.h"
 #include "settings/directories.h"
 #include "settings/store.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 
 FabricatorState gFab = {};
 

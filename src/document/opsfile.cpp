@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "document/doc_header.h"
 #include "document/document_links.h"
 #include "document/fabricator.h"
@@ -26,7 +26,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "settings/store.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 
 PartLinks gPartLinks = {};
 

@@ -29,7 +29,7 @@
 #include "platform/window.h"
 #include "settings/display.h"
 #include "settings/store.h"
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/trim_and_centre.h"
 
 namespace {
 

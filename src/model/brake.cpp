@@ -65,8 +65,8 @@
 
 #include <cmath>
 
-#include "document/operation_list.h"
-#include "document/records.h"
+#include "model/from_document.h"
+#include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "model/brake_internal.h"
 #include "model/edge_chain.h"

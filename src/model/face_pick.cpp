@@ -5,9 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "document/operation_list.h"
-#include "document/placement.h"
-#include "document/records.h"
+#include "model/from_document.h"
+#include "records/document_records.h"
 #include "model/cut_crossings.h"
 #include "model/model_links.h"
 #include "model/part_model.h"

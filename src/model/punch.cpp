@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "document/operation_list.h"
-#include "document/records.h"
+#include "model/from_document.h"
+#include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "model/cut_crossings.h"
 #include "model/edge_chain.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "document/fab_records.h"
-#include "document/records.h"
+#include "records/fab_records.h"
+#include "records/document_records.h"
 #include "settings/environment.h"
 
 namespace {

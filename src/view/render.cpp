@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "document/snap.h"
 #include "kernel/curve3d.h"
 #include "platform/gdi.h"

@@ -10,7 +10,7 @@
 
 #include "document/operation_list.h"
 #include "document/pattern.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "document/snap.h"
 #include "kernel/alloc.h"
 #include "kernel/curve2d.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "document/fab_records.h"
-#include "document/records.h"
+#include "records/fab_records.h"
+#include "records/document_records.h"
 #include "settings/environment.h"
 #include "settings/units.h"
 

@@ -10,7 +10,7 @@
 #include "document/operation_list.h"
 #include "document/pattern.h"
 #include "document/rebuild.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "model/brake.h"
 #include "model/drill.h"
 #include "model/edge_chain.h"
