@@ -13,8 +13,8 @@ enum : UINT {
   kCmdPaste = 2300,
 };
 
+// The frame window is the settings' entry (settings/settings_links.h).
 struct EditLinks {
-  HWND (*frameWindow)();
   // Greys (0) or enables (1) a command of the frame's menu.
   void (*enableCommand)(UINT id, int enable);
   // The part view starts placing the operations of the paste list; 1 when there was something.

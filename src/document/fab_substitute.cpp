@@ -6,6 +6,7 @@
 #include "document/fab_validate.h"
 #include "document/fabricator.h"
 #include "document/part_links.h"
+#include "document/tool_size_text.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/resource.h"

@@ -11,7 +11,7 @@
 #include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "platform/resource.h"
 #include "settings/directories.h"
 #include "settings/store.h"

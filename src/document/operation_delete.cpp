@@ -11,6 +11,7 @@
 #include "document/undo.h"
 #include "model/part_faces.h"
 #include "platform/msgbox.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 // counts, since an earlier deletion of a group may have left the model out of date.
 void RefreshAfterDeletion() {
   if (!(gStock.flags & StockModelOutOfDate)) {
-    if (gDocumentLinks.refreshReports) gDocumentLinks.refreshReports();
-    if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage();
+    if (gSettingsLinks.refreshReports) gSettingsLinks.refreshReports();
+    if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage(1, 1);
   } else {
     RebuildModel(0, 1, 1);
   }

@@ -28,8 +28,6 @@
 #include "settings/store.h"
 #include "filehelp/bounded_file.h"
 
-PartLinks gPartLinks = {};
-
 namespace {
 
 constexpr UINT kUnexpectedEntityText = 8;

@@ -27,6 +27,7 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "settings/settings_links.h"
 #include "settings/display.h"
 #include "settings/store.h"
 #include "filehelp/trim_and_centre.h"
@@ -64,10 +65,7 @@ void Pane(int pane, const char* text) {
 }
 
 void RefreshImage(int rectangles) {
-  if (gRebuildLinks.refreshPartImage)
-    gRebuildLinks.refreshPartImage(1, rectangles);
-  else if (rectangles && gDocumentLinks.refreshPartImage)
-    gDocumentLinks.refreshPartImage();
+  if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage(1, rectangles);
 }
 
 HWND PartView() { return gDocumentLinks.partViewWindow ? gDocumentLinks.partViewWindow() : nullptr; }
@@ -355,7 +353,7 @@ int RebuildModel(int solverFlag, int noWatching, int force) {
     }
     LoadFabTools(machine);
   }
-  if (gDocumentLinks.refreshReports) gDocumentLinks.refreshReports();
+  if (gSettingsLinks.refreshReports) gSettingsLinks.refreshReports();
   if (view && GetActiveWindow() == view) SetFocus(view);
   SetWatchingRebuild(0);
   return 1;

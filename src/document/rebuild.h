@@ -7,6 +7,7 @@
 #include "kernel/list.h"
 #include "platform/message.h"
 #include "platform/types.h"
+#include "document/rebuild_links.h"
 
 // Rebuild states.
 enum : std::uint32_t {
@@ -40,27 +41,6 @@ struct RebuildState {
 };
 extern RebuildState gRebuild;
 void RebuildStateReset();  // idle, Auto Rebuild on, no filters (tests); does not destroy windows
-
-// What the rebuild calls above the document, registered by the frame and the part view.
-struct RebuildLinks {
-  // The frame's accelerators, then the MDI system accelerators; 1 when the message was taken.
-  int (*translateFrameMessage)(MSG* msg);
-  // The MDI client laid out again around the message list; the status bar's top in frame client units.
-  void (*layoutClient)();
-  int (*statusBarTop)();
-  // The tool bar's pattern button choice (pattern button id - 21000), saved and restored around a rebuild.
-  int (*patternChoice)();
-  void (*setPatternChoice)(int choice);
-  // The frame's prompt mode (the status-bar prompt's string id), read and set by the REBUILD dialog.
-  void (*setPromptMode)(int mode);
-  // The part view's image re-rendered (with new marker rectangles) and repainted; the marker
-  // rectangles marked stale while the model is being made.
-  void (*refreshPartImage)(int repaint, int rectangles);
-  void (*setMarkersStale)(int stale);
-  // The machine kind of the frame's current machine command, 0 when none.
-  std::uint32_t (*currentMachineKind)();
-};
-extern RebuildLinks gRebuildLinks;
 
 // The machining the rebuild performs on the model: 0 done, a message id for a failure that left the
 // model unchanged, its negation for one after the model was changed. A null entry performs nothing.

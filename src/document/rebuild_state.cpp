@@ -25,7 +25,6 @@ constexpr FilterBox kFilterBoxes[] = {
 }  // namespace
 
 RebuildState gRebuild = {RebuildIdle, nullptr, nullptr, 1, 0, nullptr, 0, 0, nullptr, nullptr};
-RebuildLinks gRebuildLinks = {};
 
 void RebuildStateReset() {
   const HWND list = gRebuild.messageList;

@@ -73,7 +73,7 @@
 #include "model/face_pick.h"
 #include "model/endpoints.h"
 #include "model/mass.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/punch.h"
 
 namespace {

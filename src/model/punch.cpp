@@ -15,11 +15,9 @@
 #include "model/face_boundary.h"
 #include "model/loop_internal.h"
 #include "model/mass.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/plane_curves.h"
 #include "kernel/chain.h"
-
-ModelViewLinks gModelViewLinks = {};
 
 namespace {
 

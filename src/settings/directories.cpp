@@ -14,7 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "kernel/vec.h"
 #include "platform/resource.h"
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/dialog_helpers.h"
 #include "settings/units.h"
 

@@ -13,7 +13,7 @@
 #include "platform/registry.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "settings/display.h"
 #include "settings/dxf_options.h"
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
 
 enum class StoreKind { Registry, Ini };

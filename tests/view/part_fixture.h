@@ -16,11 +16,11 @@
 #include "model/edge_chain.h"
 #include "model/endpoints.h"
 #include "model/mass.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "view_fixture.h"
 
 inline ToolRecord PartTool(std::uint32_t code, std::uint32_t outlineKind, std::vector<std::int32_t> sizes,

@@ -1,6 +1,7 @@
 // The windowed document fixture: windows, links, operations made as the add road makes them, and
 // the machining stand-in.
 #include "ui_fixture.h"
+#include "settings/settings_links.h"
 
 DocumentUi* DocumentUi::current = nullptr;
 RebuildMachining DocumentUi::realMachining = {};
@@ -70,7 +71,7 @@ void DocumentUi::SetUp() {
   gDocumentLinks.setStatusPane = [](int pane, const char* text) { spy.panes[pane] = text; };
   gDocumentLinks.chooseToolOnToolBar = [](const ToolRecord*) { ++spy.toolBarChoices; };
   gEditLinks = {};
-  gEditLinks.frameWindow = [] { return current->frame_; };
+  gSettingsLinks.frameWindow = [] { return current->frame_; };
   gEditLinks.enableCommand = [](UINT id, int enable) { spy.enabled[id] = enable; };
   gRebuildLinks = {};
   ASSERT_EQ(CreateMessageList(frame_, nullptr), 0);
