@@ -16,6 +16,7 @@
 #include "settings/directories.h"
 #include "settings/store.h"
 #include "filehelp/bounded_file.h"
+#include "resources/message_ids.h"
 
 FabricatorState gFab = {};
 
@@ -23,7 +24,6 @@ namespace {
 
 BoundedFile gInvalidMarker = {};
 
-constexpr UINT kCannotFindFabricatorText = 10013;
 constexpr UINT kWarningTitle = 496;
 constexpr std::uint32_t kVendorsSection = 1504;
 constexpr std::uint32_t kVendorKey = 1505;

@@ -11,6 +11,7 @@
 #include "document/undo.h"
 #include "model/part_faces.h"
 #include "platform/msgbox.h"
+#include "resources/message_ids.h"
 #include "settings/settings_links.h"
 #include "settings/store.h"
 
@@ -34,7 +35,7 @@ int DeleteOperation(List* list, ListNode* node, int quiet, int moreFollow) {
     MessageBeep(MB_ICONHAND);
     return 0;
   }
-  if (ClearReferencesTo(list, node, 0) && AskMessage(496, 10010, MB_OKCANCEL) == IDCANCEL) return 0;
+  if (ClearReferencesTo(list, node, 0) && AskMessage(kWarningText, kReferencesClearedText, MB_OKCANCEL) == IDCANCEL) return 0;
   OperationRecord* op = OperationOf(node);
   ForgetCancelledRebuild();
   if (gOps.origin == node) {

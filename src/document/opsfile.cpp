@@ -27,14 +27,10 @@
 #include "platform/window.h"
 #include "settings/store.h"
 #include "filehelp/bounded_file.h"
+#include "resources/message_ids.h"
 
 namespace {
 
-constexpr UINT kUnexpectedEntityText = 8;
-constexpr UINT kNotOperationsFileText = 9;
-constexpr UINT kReadingText = 91;
-constexpr UINT kNameFormatText = 1024;
-constexpr UINT kToolNotFoundText = 10012;
 constexpr std::uint32_t kSheetSection = 1402;
 constexpr std::uint32_t kMaterialKey = 1404;
 constexpr std::uint32_t kPropertiesKey = 1405;

@@ -8,6 +8,7 @@
 #include "platform/message.h"
 #include "platform/types.h"
 #include "document/rebuild_links.h"
+#include "resources/message_ids.h"
 
 // Rebuild states.
 enum : std::uint32_t {
@@ -24,8 +25,6 @@ inline constexpr int kRebuildPause = 1228, kRebuildResume = 1229, kRebuildStep =
 inline constexpr int kFilterPunch = 1171, kFilterDrill = 1172, kFilterBrake = 1173;
 inline constexpr unsigned kFilterMaskBrake = 1, kFilterMaskDrill = 2, kFilterMaskPunch = 4;
 inline constexpr std::uintptr_t kRebuildTimerId = 1;
-inline constexpr std::uint32_t kMessageRebuilding = 10023;   // "Cannot perform this function while rebuilding..."
-inline constexpr std::uint32_t kMessageCorrupted = 10024;    // "<Disabled> Gemoetry was corrupted..."
 
 struct RebuildState {
   std::uint32_t state;

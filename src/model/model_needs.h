@@ -2,4 +2,4 @@
 // (model_view_links.h, filled by RegisterViewLinks). Its calls into the document go through
 // the narrow interface from_document.h, which the document defines.
 #pragma once
-#include "model/model_view_links.h"  // IWYU pragma: export
+#include "model/model_view_links.h"
