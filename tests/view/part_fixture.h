@@ -21,6 +21,7 @@
 #include "model/punch.h"
 #include "model/tool_outline.h"
 #include "settings/settings_links.h"
+#include "support/headless_links.h"
 #include "view_fixture.h"
 
 inline ToolRecord PartTool(std::uint32_t code, std::uint32_t outlineKind, std::vector<std::int32_t> sizes,
@@ -64,10 +65,7 @@ class PartTest : public ViewTest {
   }
   void TearDown() override {
     // Links a test registered (RegisterViewLinks) go with it.
-    gModelViewLinks = {};
-    gDocumentLinks = {};
-    gRebuildLinks = {};
-    gSettingsLinks = {};
+    ClearHeadlessLinks();
     ListFreeWith(OperationList, FreeOperation);
     OperationList = nullptr;
     OperationListStateReset();
