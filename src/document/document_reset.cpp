@@ -4,6 +4,7 @@
 
 #include "document/bend_calc.h"
 #include "document/document_needs.h"
+#include "document/fabricator.h"
 #include "document/operation_list.h"
 #include "document/operation_marks.h"
 #include "document/pattern.h"
@@ -25,6 +26,7 @@ void ResetDocumentForTest() {
   PatternInstancesReset();
   MarkerStateReset();
   BendCalcReset();
+  ResetFabricatorState();
   gDocumentLinks = {};
   gEditLinks = {};
   gPartLinks = {};
