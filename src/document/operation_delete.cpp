@@ -35,7 +35,8 @@ int DeleteOperation(List* list, ListNode* node, int quiet, int moreFollow) {
     MessageBeep(MB_ICONHAND);
     return 0;
   }
-  if (ClearReferencesTo(list, node, 0) && AskMessage(kWarningText, kReferencesClearedText, MB_OKCANCEL) == IDCANCEL) return 0;
+  if (ClearReferencesTo(list, node, 0) && AskMessage(kWarningText, kReferencesClearedText, MB_OKCANCEL) == IDCANCEL)
+    return 0;
   OperationRecord* op = OperationOf(node);
   ForgetCancelledRebuild();
   if (gOps.origin == node) {
