@@ -5,6 +5,7 @@
 
 #include "kernel/list.h"
 #include "records/operation_record.h"
+// What the model calls of this module is declared in the model's narrow interface.
 #include "model/from_document.h"
 
 struct OperationListState {

@@ -5,6 +5,7 @@
 
 #include "records/document_records.h"
 #include "kernel/vec.h"
+// What the model calls of this module is declared in the model's narrow interface.
 #include "model/from_document.h"
 
 struct PatternState {
@@ -21,12 +22,10 @@ struct PatternState {
 extern PatternState gPattern;
 void PatternReset();  // single, last counts 5 (tests)
 
-
 void SetPatternChoice(int choice);  // pattern button id - 21000
 void CopyPatternToOperation(PlacementRecord* placement);
 void PatternSpecOfPlacement(const PlacementRecord* placement, PatternSpec* out);
 void PatternSpecToPlacement(const PatternSpec* pattern, PlacementRecord* placement);
-
 
 void PatternCountsByPitch(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
 void RadiusNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);

@@ -7,6 +7,7 @@
 #include "document/operation_list.h"
 #include "records/placement_record.h"
 #include "kernel/xform.h"
+// What the model calls of this module is declared in the model's narrow interface.
 #include "model/from_document.h"
 
 enum : int { PointStart = 0, PointEnd = 1, PointThird = 2 };

@@ -3,6 +3,7 @@
 #pragma once
 #include "kernel/vec.h"
 #include "kernel/xform.h"
+// What the model calls of this module is declared in the model's narrow interface.
 #include "model/from_document.h"
 
 struct SnapState {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "document/operation_list.h"
+// What the model calls of this module is declared in the model's narrow interface.
 #include "model/from_document.h"
 
 struct ToolListState {
