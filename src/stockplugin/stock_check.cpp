@@ -6,14 +6,14 @@
 
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "stockplugin/bounded_file.h"
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/bounded_file.h"
+#include "filehelp/trim_and_centre.h"
 #include "stockplugin/gauges.h"
 #include "stockplugin/stock_dialog.h"
 #include "stockplugin/stock_fields.h"
 #include "stockplugin/stock_library.h"
 #include "stockplugin/stock_match.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/stock_section.h"
 
 namespace {
 

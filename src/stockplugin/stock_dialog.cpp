@@ -10,12 +10,12 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "settings/dialog_helpers.h"
-#include "stockplugin/bounded_file.h"
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/bounded_file.h"
+#include "filehelp/trim_and_centre.h"
 #include "stockplugin/stock_dialog.h"
 #include "stockplugin/stock_fields.h"
 #include "stockplugin/stock_library.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/stock_section.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "platform/types.h"
 
 struct BoundedFile;

@@ -9,7 +9,7 @@
 #include "platform/library.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
-#include "platform/templates.h"
+#include "platform/template_registry.h"
 #include "resources/binary.h"
 #include "settings/store.h"
 #include "stockplugin/stock_dialog.h"

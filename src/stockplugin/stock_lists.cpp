@@ -11,12 +11,12 @@
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 #include "stockplugin/gauges.h"
 #include "stockplugin/stock_dialog.h"
 #include "stockplugin/stock_fields.h"
 #include "stockplugin/stock_library.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/stock_section.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 #include "stockplugin/stock_fields.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/stock_section.h"
 
 namespace {
 

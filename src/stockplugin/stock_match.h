@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "platform/types.h"
 
 // 0 for the same material and alloy; 0x80000000 for another material name; 0x40000000 plus the

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "fixture_support.h"
 #include "platform/dialog.h"
 #include "platform/library.h"
