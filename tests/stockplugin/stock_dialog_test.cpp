@@ -56,13 +56,17 @@ TEST_F(SelectStockTest, ListsFromTheShopAndTheClosestMaterialToTheBuiltInDefault
     EXPECT_EQ(ItemText(d, kWidth), "  2.0000");
     EXPECT_EQ(ItemText(d, kLength), "  2.0000");
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, IDOK)));
+    // Help opens the help file the caller gave (there is none on this system).
+    TestPressButton(d, IDHELP);
+    ASSERT_EQ(Boxes(), 2);
+    EXPECT_EQ(MessageBoxLog().back().text, "The help file SHOP.HLP is not available on this system.");
     TestPressButton(d, IDCANCEL);
   };
   PlayDialogs(&play);
   StockRecord record{};
-  EXPECT_EQ(sheet_.specifyStock(nullptr, 20001, &record, Offset(), "", 0), 2);
+  EXPECT_EQ(sheet_.specifyStock(nullptr, 20001, &record, Offset(), "/help/SHOP.HLP", 0), 2);
   EXPECT_TRUE(shown);
-  ASSERT_EQ(Boxes(), 1);
+  ASSERT_EQ(Boxes(), 2);
   EXPECT_EQ(MessageBoxLog()[0].text,
             "This vendor has no match for the default stock.\nThe closest material/alloy match will be selected.");
   EXPECT_EQ(MessageBoxLog()[0].caption, "Warning");
