@@ -13,12 +13,11 @@
 #include "stockplugin/stock_fields.h"
 #include "stockplugin/stock_library.h"
 #include "stockplugin/stock_match.h"
+#include "stockplugin/stock_text_ids.h"
 #include "filehelp/stock_section.h"
 
 namespace {
 
-constexpr std::uint32_t kMessageText = 503;  // "%s does not stock %s %s%s."
-constexpr std::uint32_t kSizeSuffixText = 504;  // " in %s"
 constexpr int kQueryMessage = 1004;
 constexpr int kSubstitute = 1, kUseAnyway = 2;
 
@@ -45,7 +44,7 @@ std::uint32_t ClosestEntry(BoundedFile* file, std::uint64_t position, std::uint3
 std::string Suffix(int status, const StockRecord& record, std::uint32_t units) {
   char text[160], format[32];
   if (status == kStockOtherSize) {
-    std::snprintf(text, sizeof text, StockString(kSizeSuffixText, format, sizeof format),
+    std::snprintf(text, sizeof text, StockString(kTextSizeSuffix, format, sizeof format),
                   StockSizeText(record.size.d2, record.size.d1, units).c_str());
     return text;
   }
@@ -129,7 +128,7 @@ int JudgeStock(const StockRecord& record, std::uint32_t stockSectionOffset, std:
   FieldText(alloy, record.material.alloy, sizeof record.material.alloy);
   std::string suffix = Suffix(verdict->status, record, units);
   std::vector<char> message(512);
-  std::snprintf(message.data(), message.size(), StockString(kMessageText, format, sizeof format), fabricator,
+  std::snprintf(message.data(), message.size(), StockString(kTextNotStockedMessage, format, sizeof format), fabricator,
                 material, alloy, suffix.c_str());
   verdict->message = message.data();
   return 1;

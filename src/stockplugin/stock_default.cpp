@@ -10,18 +10,21 @@
 #include "stockplugin/parse_field.h"
 #include "stockplugin/stock_library.h"
 #include "stockplugin/stock_match.h"
+#include "stockplugin/stock_text_ids.h"
 
 namespace {
 
-constexpr std::uint32_t kDimensionSection = 17;
-constexpr std::uint32_t kMaterialKey = 19, kPropertiesKey = 20, kSizeKey = 21;
 constexpr std::size_t kNameLength = 31;  // a name as the stock section reads it: 31 characters and a NUL
 
 // The built-in defaults of the kind: material, properties, size, dimensions.
 struct KindDefaults {
   std::uint32_t material, properties, size, dimensions;
 };
-KindDefaults Defaults(int kind) { return kind == kStockPlate ? KindDefaults{6, 5, 7, 8} : KindDefaults{2, 1, 3, 4}; }
+KindDefaults Defaults(int kind) {
+  if (kind == kStockPlate)
+    return {kTextPlateDefaultMaterial, kTextPlateDefaultProperties, kTextPlateDefaultSize, kTextPlateDefaultDimensions};
+  return {kTextSheetDefaultMaterial, kTextSheetDefaultProperties, kTextSheetDefaultSize, kTextSheetDefaultDimensions};
+}
 
 // The setting's text, the default written where it is missing.
 std::string Setting(std::uint32_t section, std::uint32_t key, std::uint32_t defaultText, std::size_t size) {
@@ -74,20 +77,20 @@ int ReadStockDefault(HWND owner, StockRecord* record, std::uint32_t stockSection
   int kind = gStockLib.kind;
   KindDefaults d = Defaults(kind);
   std::uint32_t section = KindSettingsSection(kind);
-  std::string material = Setting(section, kMaterialKey, d.material, 64);
+  std::string material = Setting(section, kTextMaterialKey, d.material, 64);
   PaddedName(material, 0, record->material.material);
   PaddedName(material, 32, record->material.alloy);
-  std::vector<std::string> properties = Words(Setting(section, kPropertiesKey, d.properties, 255));
+  std::vector<std::string> properties = Words(Setting(section, kTextPropertiesKey, d.properties, 255));
   for (std::size_t i = 0; i < 12; ++i) record->material.properties[i] = Integer(properties, i);
   record->material.sizeCount = 0xFFFFFFFFu;
-  std::vector<std::string> size = Words(Setting(section, kSizeKey, d.size, 255));
+  std::vector<std::string> size = Words(Setting(section, kTextSizeKey, d.size, 255));
   record->size.nominalThickness = Integer(size, 0);
   record->size.d1 = Integer(size, 1);
   record->size.d2 = Integer(size, 2);
   record->size.valuePerSqFt = Integer(size, 3);
   if (size.size() > 4)
     ParseField(size[4].c_str(), "%s", record->size.description, sizeof record->size.description);
-  std::vector<std::string> dims = Words(Setting(kDimensionSection, KindDimensionKey(kind), d.dimensions, 255));
+  std::vector<std::string> dims = Words(Setting(kTextDimensionSection, KindDimensionKey(kind), d.dimensions, 255));
   record->thickness = Real(dims, 0);
   record->width = Real(dims, 1);
   record->length = Real(dims, 2);
@@ -106,16 +109,16 @@ int SaveStockDefault(const StockRecord* record) {
   char text[512];
   std::snprintf(text, sizeof text, "%-32s%-32s", Name(record->material.material).c_str(),
                 Name(record->material.alloy).c_str());
-  PutStrSetting(section, kMaterialKey, text);
+  PutStrSetting(section, kTextMaterialKey, text);
   const std::uint32_t* p = record->material.properties;
   std::snprintf(text, sizeof text, "%u %u %u %u %u %u %u %u %u %u %u %u", p[0], p[1], p[2], p[3], p[4], p[5], p[6],
                 p[7], p[8], p[9], p[10], p[11]);
-  PutStrSetting(section, kPropertiesKey, text);
+  PutStrSetting(section, kTextPropertiesKey, text);
   const StockSizeEntry& s = record->size;
   std::snprintf(text, sizeof text, "%u %u %u %u %s ", s.nominalThickness, s.d1, s.d2, s.valuePerSqFt,
                 Name(s.description).c_str());
-  PutStrSetting(section, kSizeKey, text);
+  PutStrSetting(section, kTextSizeKey, text);
   std::snprintf(text, sizeof text, "%.4f %.4f %.4f", record->thickness, record->width, record->length);
-  PutStrSetting(kDimensionSection, KindDimensionKey(kind), text);
+  PutStrSetting(kTextDimensionSection, KindDimensionKey(kind), text);
   return 1;
 }

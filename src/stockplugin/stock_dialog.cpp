@@ -15,13 +15,11 @@
 #include "stockplugin/stock_dialog.h"
 #include "stockplugin/stock_fields.h"
 #include "stockplugin/stock_library.h"
+#include "stockplugin/stock_text_ids.h"
 #include "filehelp/stock_section.h"
 
 namespace {
 
-constexpr std::uint32_t kInchFormatText = 501, kMillimetreFormatText = 502;
-constexpr std::uint32_t kNoDefaultMatchText = 1025, kWarningText = 1026;
-constexpr std::uint32_t kSheetTypeText = 22, kPlateTypeText = 27;
 constexpr std::uintptr_t kHelpTopic = 36;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kThinnest = 0.88, kThickest = 1.11;  // the actual thickness against the nominal
@@ -87,8 +85,8 @@ BOOL Initialise(HWND dialog) {
   }
   HWND type = GetDlgItem(dialog, kStockTypeList);
   char sheet[16], plate[16];
-  SendMessage(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StockString(kPlateTypeText, plate, sizeof plate)));
-  SendMessage(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StockString(kSheetTypeText, sheet, sizeof sheet)));
+  SendMessage(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StockString(kTextPlateName, plate, sizeof plate)));
+  SendMessage(type, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(StockString(kTextSheetName, sheet, sizeof sheet)));
   SendMessage(type, CB_SELECTSTRING, static_cast<WPARAM>(-1),
               reinterpret_cast<LPARAM>(gStockLib.kind == kStockPlate ? plate : sheet));
   bool matched = true;
@@ -97,10 +95,10 @@ BOOL Initialise(HWND dialog) {
   } else if (!ReadStockDefault(dialog, &w, offset)) {
     matched = false;
     char text[256], caption[64];
-    MessageBox(dialog, StockString(kNoDefaultMatchText, text, sizeof text),
-               StockString(kWarningText, caption, sizeof caption), MB_OK | MB_ICONWARNING);
+    MessageBox(dialog, StockString(kTextNoDefaultMatch, text, sizeof text),
+               StockString(kTextWarningCaption, caption, sizeof caption), MB_OK | MB_ICONWARNING);
   }
-  StockString(gStockFile.units ? kMillimetreFormatText : kInchFormatText, gStockLib.numberFormat,
+  StockString(gStockFile.units ? kTextMillimetreNumberFormat : kTextInchNumberFormat, gStockLib.numberFormat,
               sizeof gStockLib.numberFormat);
   gStockLib.startNominal = w.size.nominalThickness;
   bool filled = WithFabricator([&](BoundedFile* file) {
@@ -169,7 +167,7 @@ void Command(HWND dialog, int id, int code) {
     case kStockTypeList: {
       if (code != CBN_SELCHANGE) return;
       char plate[16];
-      int kind = ComboSelection(dialog, kStockTypeList) == StockString(kPlateTypeText, plate, sizeof plate) ? kStockPlate
+      int kind = ComboSelection(dialog, kStockTypeList) == StockString(kTextPlateName, plate, sizeof plate) ? kStockPlate
                                                                                                         : kStockSheet;
       if (kind == gStockLib.kind) return;
       gStockLib.kind = kind;

@@ -15,6 +15,7 @@
 #include "stockplugin/stock_dialog.h"
 #include "stockplugin/stock_fields.h"
 #include "stockplugin/stock_library.h"
+#include "stockplugin/stock_text_ids.h"
 
 const ResourceString* StockLibraryStrings(std::size_t* count);
 const ResourceTemplateLine* StockLibraryTemplates(std::size_t* count);
@@ -24,8 +25,6 @@ StockLibraryState gStockLib = {};
 
 namespace {
 
-constexpr std::uint32_t kIniNameText = 16;    // "\VARENLOK.INI"
-constexpr std::uint32_t kStockWordText = 18;  // "sheet", for both kinds
 constexpr std::uint32_t kSheetId = 20001, kPlateId = 20002;
 constexpr std::uint32_t kSheetBitmap = 1, kPlateBitmap = 3;
 constexpr std::uint32_t kSheetListLimit = 2500, kPlateListStart = 1875;
@@ -65,8 +64,8 @@ void ResetStockLibrary() {
 }
 
 std::uint32_t KindStockLibraryId(int kind) { return kind == kStockPlate ? kPlateId : kSheetId; }
-std::uint32_t KindSettingsSection(int kind) { return kind == kStockPlate ? 28 : 18; }
-std::uint32_t KindDimensionKey(int kind) { return kind == kStockPlate ? 27 : 22; }
+std::uint32_t KindSettingsSection(int kind) { return kind == kStockPlate ? kTextPlateSection : kTextSheetSection; }
+std::uint32_t KindDimensionKey(int kind) { return kind == kStockPlate ? kTextPlateName : kTextSheetName; }
 bool KindListsThickness(int kind, std::uint32_t nominal) {
   // A stock of no thickness is no stock.
   if (nominal == 0) return false;
@@ -104,7 +103,7 @@ BOOL DllMain(HINSTANCE module, DWORD reason, void*) {
   char windows[260] = "";
   char name[32] = "";
   GetWindowsDirectory(windows, sizeof windows);
-  std::string ini = std::string(windows) + StockString(kIniNameText, name, sizeof name);
+  std::string ini = std::string(windows) + StockString(kTextIniName, name, sizeof name);
   SetSettingsFilePath(ini.c_str());
   SetSettingsModule(module);
   ChooseSettingsStore();
@@ -124,7 +123,7 @@ int GetStockDescr(const StockRecord* record, char* buffer, std::uint32_t size) {
   char word[32];
   char thickness[64];
   std::snprintf(thickness, sizeof thickness, "%6.4f\"  ", record->thickness);
-  std::string text = std::string(thickness) + StockString(kStockWordText, word, sizeof word) + " " +
+  std::string text = std::string(thickness) + StockString(kTextSheetSection, word, sizeof word) + " " +
                      Field(record->material.material, sizeof record->material.material) + " " +
                      Field(record->material.alloy, sizeof record->material.alloy);
   std::size_t n = text.size() < size - 1 ? text.size() : size - 1;

@@ -16,15 +16,11 @@
 #include "stockplugin/stock_dialog.h"
 #include "stockplugin/stock_fields.h"
 #include "stockplugin/stock_library.h"
+#include "stockplugin/stock_text_ids.h"
 #include "filehelp/stock_section.h"
 
 namespace {
 
-constexpr std::uint32_t kSizeFormatText = 500;     // "%d%s x %d%s"
-constexpr std::uint32_t kInchThicknessText = 505;  // "%05.4f\""
-constexpr std::uint32_t kMmThicknessText = 506;    // "%03.2fmm"
-constexpr std::uint32_t kGaugeText = 507;          // "%2u Ga."
-constexpr std::uint32_t kInchMarkText = 1012, kMillimetreText = 1013;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr char kNoSheetText[] = "<no sheet available>";
 constexpr char kNoPlateText[] = "<no plate available>";
@@ -72,9 +68,9 @@ void TakeComboSelection(HWND dialog, int id, char* field) {
 
 std::string StockSizeText(std::uint32_t d2, std::uint32_t d1, std::uint32_t units) {
   char unit[8], format[32], text[96];
-  StockString(units ? kMillimetreText : kInchMarkText, unit, sizeof unit);
+  StockString(units ? kTextMillimetreMark : kTextInchMark, unit, sizeof unit);
   if (d1 != 0 && d2 != 0) {
-    StockString(kSizeFormatText, format, sizeof format);
+    StockString(kTextSizeFormat, format, sizeof format);
     std::snprintf(text, sizeof text, format, Dimension(d2, units), unit, Dimension(d1, units), unit);
   } else {
     std::snprintf(text, sizeof text, "%d%s", Dimension(d2 != 0 ? d2 : d1, units), unit);
@@ -85,13 +81,13 @@ std::string StockSizeText(std::uint32_t d2, std::uint32_t d1, std::uint32_t unit
 std::string InventoryLineText(const StockSizeEntry& entry, std::uint32_t gaugeSystem, std::uint32_t units) {
   char format[32], thickness[64], line[192];
   double inches = entry.nominalThickness * 0.0001;
-  StockString(units ? kMmThicknessText : kInchThicknessText, format, sizeof format);
+  StockString(units ? kTextMillimetreThickness : kTextInchThickness, format, sizeof format);
   std::snprintf(thickness, sizeof thickness, format, units ? inches * kMillimetresPerInch : inches);
   std::string size = StockSizeText(entry.d2, entry.d1, units);
   int gauge = gaugeSystem != 0 ? GaugeFromThickness(gaugeSystem, entry.nominalThickness) : -1;
   if (gauge >= 0) {
     char gaugeFormat[16], gaugeText[16];
-    StockString(kGaugeText, gaugeFormat, sizeof gaugeFormat);
+    StockString(kTextGaugeFormat, gaugeFormat, sizeof gaugeFormat);
     std::snprintf(gaugeText, sizeof gaugeText, gaugeFormat, static_cast<unsigned>(gauge));
     std::snprintf(line, sizeof line, "%s   %s\t%s", thickness, gaugeText, size.c_str());
   } else {
