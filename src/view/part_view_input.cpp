@@ -330,6 +330,8 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
       break;
     case kModeSelectWindow:
       ShowViewCursor(v.pressCursor);
+      // Mode 63 stays until the next move: the repaint of the new selection keeps it too.
+      v.savedMode = kModeModifyStock;
       SetPartViewMode(kModeModifyStock);
       DrawRubberBand(window, v.windowDc, p, &band, 0, 1);
       if (SelectOperationsInRect(&band)) {
