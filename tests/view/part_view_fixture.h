@@ -30,10 +30,17 @@ struct FrameStandIn {
   int active = 1;
   std::map<int, std::string> panes;  // status-bar panes as last set
   int promptShown = 0;               // times the prompt pane was set
+  WPARAM lastCommand = 0;            // the last command the frame was sent, and its lParam
+  LPARAM lastCommandParam = 0;
 };
 inline FrameStandIn* gStandIn = nullptr;
 
 inline LRESULT StandInFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && gStandIn) {
+    gStandIn->lastCommand = wParam;
+    gStandIn->lastCommandParam = lParam;
+    return 0;
+  }
   return DefFrameProc(hwnd, gStandIn ? gStandIn->client : nullptr, message, wParam, lParam);
 }
 

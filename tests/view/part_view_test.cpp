@@ -414,3 +414,56 @@ TEST_F(PartView, ADismissedContextMenuGivesTheSteadyModeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartView, WindowMessagesOfItsLife) {
+  // Closing asks the frame to close the document (File/New, lParam 1); the view stays until then.
+  Send(WM_CLOSE);
+  EXPECT_EQ(frame_.lastCommand, 1050u);
+  EXPECT_EQ(frame_.lastCommandParam, 1);
+  EXPECT_TRUE(IsWindow(view_));
+  // A click into an inactive application only activates it.
+  frame_.active = 0;
+  EXPECT_EQ(Send(WM_MOUSEACTIVATE), MA_ACTIVATEANDEAT);
+  frame_.active = 1;
+  EXPECT_NE(Send(WM_MOUSEACTIVATE), MA_ACTIVATEANDEAT);
+  // Erasing fills the client with the part background, over the picture's ring.
+  const POINT ring = ModelPixel({2.5, 2.5, kT});
+  EXPECT_TRUE(ColourNear(Surface(), ring, ColorSlots[kColorPunchOperations]));
+  EXPECT_EQ(Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(gPartView.windowDc)), 1);
+  EXPECT_FALSE(ColourNear(Surface(), ring, ColorSlots[kColorPunchOperations]));
+  // A new size renders again for the new client: the hole's centre moves with the client's middle.
+  SizeClient(600, 400);
+  EXPECT_PIXEL_NEAR(ModelPixel({5, 2.5, kT / 2}), (POINT{300, 200}));
+  EXPECT_TRUE(ColourNear(Picture(), ModelPixel({2.5, 2.5, kT}), ColorSlots[kColorPunchOperations]));
+  // Destruction frees the surfaces, greys Print, hides the message list and leaves the frame's view.
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 1350, "Print");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<std::uintptr_t>(file), "File");
+  SetMenu(frame_.frame, bar);
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "StandInList";
+  RegisterClass(&wc);
+  gRebuild.messageList =
+      CreateWindow("StandInList", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 60, frame_.frame, nullptr, nullptr, nullptr);
+  Mouse(WM_LBUTTONDOWN, HoleCentre());
+  Mouse(WM_LBUTTONUP, HoleCentre());
+  ASSERT_EQ(CountSelectedOperations(), 1);
+  SendMessage(frame_.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(view_), 0);
+  EXPECT_FALSE(IsWindow(view_));
+  EXPECT_EQ(gPartView.window, nullptr);
+  EXPECT_EQ(gPartView.memoryDc, nullptr);
+  EXPECT_EQ(frame_.activeView, nullptr);
+  EXPECT_EQ(CountSelectedOperations(), 0) << "the selection is cleared";
+  EXPECT_NE(GetMenuState(bar, 1350, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_FALSE(IsWindowVisible(gRebuild.messageList));
+  EXPECT_EQ(RefreshPartImage(1, 1), 0) << "nothing to render into";
+  gRebuild.messageList = nullptr;
+  SetMenu(frame_.frame, nullptr);
+  DestroyMenu(bar);
+}
+
+}  // namespace
