@@ -96,7 +96,7 @@ LRESULT Create(HWND window) {
   const Vec3 normal = {0, 0, 1}, lock = {1, 1, 1};
   SetSnapFrame(&gPlacement.userOrigin, &normal, 0.0, &lock);
   v.createCursor = GetCursor();
-  v.currentCursor = v.createCursor;
+  v.currentCursor = v.createCursor ? v.createCursor : v.arrowCursor;  // never a hidden cursor
   v.windowDc = GetDC(window);
   v.memoryDc = CreateCompatibleDC(v.windowDc);
   v.bitmap = CreateCompatibleBitmap(v.windowDc, GetDeviceCaps(v.windowDc, HORZRES), GetDeviceCaps(v.windowDc, VERTRES));
