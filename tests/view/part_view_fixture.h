@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/selection.h"
+#include "document/undo.h"
 #include "document/tool_list.h"
 #include "document/operation_marks.h"
 #include "platform/cursor.h"
@@ -109,6 +110,7 @@ class PartViewTest : public PartTest {
   }
   void TearDown() override {
     if (IsWindow(frame_.frame)) DestroyWindow(frame_.frame);
+    ClearUndoHistory();  // a deleted operation's record is its undo entry's
     FreeCurrentToolOutline();
     ViewFrameLinksReset();
     PartViewStateReset();

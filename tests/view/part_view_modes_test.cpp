@@ -161,6 +161,54 @@ TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
          EXPECT_EQ(gPartView.savedMode, kModeSelect);
          EXPECT_EQ(gPartView.currentCursor, LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(139)));
        }},
+      // The other modes.
+      {"press without a machine", kModeNoMachine, [](PartViewTest&) { ShowViewCursor(nullptr); }, WM_LBUTTONDOWN, 0,
+       hole, kModeNoMachine,
+       [](PartViewTest&) {
+         EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+         EXPECT_EQ(gOps.selected, nullptr) << "nothing is selected without a machine";
+       }},
+      {"move while the size list is open", kModeToolSize, [](PartViewTest&) { ShowViewCursor(nullptr); }, WM_MOUSEMOVE,
+       0, hole, kModeToolSize, [](PartViewTest&) { EXPECT_EQ(GetCursor(), nullptr) << "nothing changes"; }},
+      {"paint after the view changed while placing", kModeViewChanged,
+       [](PartViewTest& t) { InvalidateRect(t.view_, nullptr, FALSE); }, WM_PAINT, 0, {0, 0}, kModePlace,
+       [](PartViewTest&) {
+         EXPECT_NE(CurrentTool.outline, nullptr) << "the outline is rebuilt for the new view";
+         EXPECT_EQ(gPartView.savedMode, kModePlace);
+       }},
+      {"paint during a rebuild keeps its mode", kModeRebuilding,
+       [](PartViewTest& t) { InvalidateRect(t.view_, nullptr, FALSE); }, WM_PAINT, 0, {0, 0}, kModeRebuilding, nullptr},
+      {"focus during a rebuild shows the wait cursor", kModeRebuilding, nullptr, WM_SETFOCUS, 0, {0, 0},
+       kModeRebuilding, [](PartViewTest&) { EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT)); }},
+      {"hover from a dimension-arrow mode", kModeDimensionArrow, nullptr, WM_MOUSEMOVE, 0, kOnStock, kModeModifyStock,
+       nullptr},
+      {"right click while pasting leaves the current tool", kModePlacePaste,
+       [](PartViewTest& t) { t.ChooseCurrentTool(10); }, WM_RBUTTONDOWN, 0, hole, kModePlacePaste,
+       [](PartViewTest&) { EXPECT_DOUBLE_EQ(CurrentTool.rotation, 10.0); }},
+      {"release while pasting keeps pasting", kModePlacePaste,
+       [](PartViewTest& t) {
+         gPartView.extentLock = 1;
+         t.Mouse(WM_LBUTTONDOWN, {400, 300});
+       },
+       WM_LBUTTONUP, 0, {400, 300}, kModePlacePaste,
+       [](PartViewTest&) {
+         EXPECT_EQ(gPartView.savedMode, kModePlacePaste);
+         EXPECT_EQ(gPartView.extentLock, 0) << "the extent lock ends with the drag";
+       }},
+      {"release while placing keeps placing", kModePlace,
+       [](PartViewTest& t) {
+         gPartView.extentLock = 1;
+         t.Mouse(WM_LBUTTONDOWN, {400, 300});
+       },
+       WM_LBUTTONUP, 0, {400, 300}, kModePlace,
+       [](PartViewTest&) {
+         EXPECT_EQ(gPartView.savedMode, kModePlace);
+         EXPECT_EQ(gPartView.extentLock, 0);
+       }},
+      // Last: it takes the hole away.
+      {"Delete removes the selected hole", kModeModifyOperation, selectHole, WM_KEYDOWN, 0, {VK_DELETE, 0},
+       kModeSelect,  // the repaint after the deletion returns to the steady mode
+       [](PartViewTest&) { EXPECT_EQ(ListCount(OperationList), 0); }},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
