@@ -8,7 +8,7 @@
 #include "document/operation_list.h"
 #include "document/operation_marks.h"
 #include "document/rebuild.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "document/tool_list.h"
 #include "model/part_model.h"
 #include "platform/cursor.h"
@@ -20,7 +20,7 @@
 #include "platform/window.h"
 #include "settings/colors.h"
 #include "settings/display.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
 #include "view/render.h"
 #include "view/view_frame_links.h"
@@ -31,11 +31,11 @@ PartViewState gPartView;
 void PartViewStateReset() { gPartView = {}; }
 
 bool IsSelectMode(int mode) {
-  return mode == kModeSelect || mode == kModeModifyOperation || mode == kModeModifyDimension ||
-         mode == kModeModifyStock || mode == kModeDimensionArrow;
+  return mode == kPromptSelect || mode == kPromptModifyOperation || mode == kPromptModifyDimension ||
+         mode == kPromptModifyStock || mode == kPromptDimensionArrow;
 }
 
-int PartViewMode() { return gViewFrameLinks.promptMode ? gViewFrameLinks.promptMode() : kModeNoPart; }
+int PartViewMode() { return gViewFrameLinks.promptMode ? gViewFrameLinks.promptMode() : kPromptNoPart; }
 
 void ShowPrompt() {
   char text[128] = "";
@@ -58,7 +58,7 @@ int CreateMDIClient(HWND frame, HINSTANCE instance) {
                              WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL, 0, 0, 0, 0, frame,
                              reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kMdiClientId)), instance, &ccs);
   if (!client) {
-    ShowErrorMessage(2);  // "Internal error:\nWindow creation failed!"
+    ShowErrorMessage(kWindowCreationText);
     return 2;
   }
   if (gViewFrameLinks.setMdiClientWindow) gViewFrameLinks.setMdiClientWindow(client);
@@ -158,20 +158,20 @@ static void EraseMarks(HDC dc) {
 void PaintPartView(HWND window, HDC dc, HDC memoryDc, const RECT* paint, int partial, int markers) {
   static_cast<void>(window);
   const int mode = PartViewMode();
-  if (mode == kModeEditDimension && partial) return;  // the open editor covers the value
+  if (mode == kPromptEditDimension && partial) return;  // the open editor covers the value
   if (markers) EraseMarks(dc);
   BitBlt(dc, 0, 0, paint->right, paint->bottom, memoryDc, 0, 0, SRCCOPY);
-  if (mode == kModeViewChanged) {
+  if (mode == kPromptViewChanged) {
     if (CurrentTool.machineKind) {
       RebuildCurrentToolOutline();
-      SetPartViewMode(kModePlace);
-      gPartView.savedMode = kModePlace;
+      SetPartViewMode(kPromptPositionOperation);
+      gPartView.savedMode = kPromptPositionOperation;
     } else {
       GetToolPlacementDirection(&CurrentTool.direction);
       // The drag outlines of the pasted operations are rebuilt here (RebuildSelectionOutlines)
       // once the placement feedback module lands.
-      SetPartViewMode(kModePlacePaste);
-      gPartView.savedMode = kModePlacePaste;
+      SetPartViewMode(kPromptPlacePaste);
+      gPartView.savedMode = kPromptPlacePaste;
     }
   }
   if (markers) {
@@ -261,7 +261,7 @@ UINT TrackPartViewMenu(HWND window, HMENU popup, POINT client) {
       TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, window, nullptr));
   if (chosen) {
     SendMessage(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
-  } else if (PartViewMode() == kModeContextMenu) {
+  } else if (PartViewMode() == kPromptContextMenu) {
     // Dismissed without a choice no command comes back: the steady mode returns here.
     SetPartViewMode(gPartView.savedMode);
   }
@@ -289,14 +289,13 @@ static void HoverChanged(ListNode* previous, ListNode* now) {
 static int RefreshForView(int repaint, int rectangles) { return RefreshPartImage(repaint, rectangles); }
 
 void RegisterPartViewLinks() {
-  gDocumentLinks.refreshPartImage = [] { RefreshPartImage(1, 1); };
+  gDocumentLinks.refreshPartImage = [](int repaint, int rectangles) { RefreshPartImage(repaint, rectangles); };
   gDocumentLinks.partViewWindow = [] { return gPartView.window; };
   gDocumentLinks.repaintFromImage = RepaintFromImage;
   gDocumentLinks.hoverChanged = HoverChanged;
   gRebuildLinks.layoutClient = [] {
     if (gViewFrameLinks.frameWindow) LayoutMDIClient(gViewFrameLinks.frameWindow());
   };
-  gRebuildLinks.refreshPartImage = [](int repaint, int rectangles) { RefreshPartImage(repaint, rectangles); };
   gSettingsLinks.clearTopViewOverlay = [] { gPartView.feedbackShown = 0; };
   SetViewRefresh(RefreshForView);
 }

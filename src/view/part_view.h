@@ -5,27 +5,10 @@
 #include "kernel/vec.h"
 #include "platform/message.h"
 #include "platform/types.h"
+#include "resources/message_ids.h"
 
-// Interaction modes: the frame's prompt mode, the string id of the prompt the status bar shows.
-enum PartViewMode : int {
-  kModeNoPart = 50,
-  kModeNoMachine = 51,
-  kModeSelect = 52,          // select mode, nothing under the cursor
-  kModeToolSize = 53,
-  kModePlace = 56,           // placing the current tool
-  kModeModifyOperation = 57, // select mode, an operation under the cursor
-  kModeZoomWindow = 58,
-  kModeViewChanged = 59,     // the view changed while placing
-  kModeRebuilding = 60,
-  kModeModifyDimension = 61,
-  kModeDragDimension = 62,
-  kModeModifyStock = 63,
-  kModeSelectWindow = 64,
-  kModeEditDimension = 65,
-  kModePlacePaste = 66,
-  kModeDimensionArrow = 67,
-  kModeContextMenu = 68,
-};
+// Interaction modes are the frame's prompt mode: the string id of the prompt the status bar shows
+// (kPrompt... in resources/message_ids.h).
 // The select modes behave alike and differ only in what was under the cursor.
 bool IsSelectMode(int mode);
 

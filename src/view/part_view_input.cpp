@@ -110,7 +110,7 @@ void MirrorTool(bool pressed) {
   if (pressed) VecNegate(&direction, &direction);
   CurrentTool.direction = direction;
   if (CurrentTool.rotation != 0.0 && CurrentTool.rotation != 180.0) CurrentTool.rotation = -CurrentTool.rotation;
-  if (Mode() == kModePlace) {
+  if (Mode() == kPromptPositionOperation) {
     CurveFree(CurrentTool.outline);
     CurrentTool.outline = BuildToolOutline(&CurrentTool, nullptr, nullptr, nullptr);
   }
@@ -139,13 +139,13 @@ void HoverSelectMode(HWND window, POINT p) {
   // mode 61; HitTestDimensionHandle of the selected operation: mode 57) once the dimension module lands.
   if (PickOperation(window, p, OperationList)) {
     ShowViewCursor(v.sizeCursor);
-    SetPartViewMode(kModeModifyOperation);
+    SetPartViewMode(kPromptModifyOperation);
   } else if (PickStock(window, p)) {
     ShowViewCursor(v.arrowCursor);
-    SetPartViewMode(kModeModifyStock);
+    SetPartViewMode(kPromptModifyStock);
   } else {
     ShowViewCursor(v.arrowCursor);
-    SetPartViewMode(kModeSelect);
+    SetPartViewMode(kPromptSelect);
     if (gDocumentLinks.setStatusPane) gDocumentLinks.setStatusPane(3, "");
   }
 }
@@ -195,7 +195,7 @@ LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
     if ((wParam & MK_LBUTTON) && v.buttonDown && !(wParam & MK_CONTROL) && !gOps.selected) {
       v.pressCursor = GetCursor();
       ShowViewCursor(v.arrowCursor);
-      SetPartViewMode(kModeSelectWindow);
+      SetPartViewMode(kPromptSelectWindow);
       DrawRubberBand(window, v.windowDc, p, nullptr, 1, 0);
       return 0;
     }
@@ -203,16 +203,16 @@ LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (mode) {
-    case kModeNoMachine:
+    case kPromptNoMachine:
       ShowViewCursor(v.arrowCursor);
       break;
-    case kModeToolSize:
+    case kPromptToolSize:
       return 0;
-    case kModePlace:
-      if (v.savedMode != kModePlace) {
+    case kPromptPositionOperation:
+      if (v.savedMode != kPromptPositionOperation) {
         // Placing has just begun: the selection marker goes, and placing is the steady mode now.
         DropSelectionMarker(v.windowDc);
-        v.savedMode = kModePlace;
+        v.savedMode = kPromptPositionOperation;
       }
       if (v.shiftMirror && !(wParam & MK_SHIFT)) {
         v.shiftMirror = 0;  // Shift was released outside the view
@@ -222,19 +222,19 @@ LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
       // The placement feedback is drawn at the point here (DrawPlacementFeedback) once the
       // placement feedback module lands.
       return 0;
-    case kModeZoomWindow:
-    case kModeSelectWindow:
+    case kPromptZoomWindow:
+    case kPromptSelectWindow:
       DrawRubberBand(window, v.windowDc, p, nullptr, 0, 0);
       return 0;
-    case kModeDragDimension:
+    case kPromptDragDimension:
       // The dimension drag follows here (SetDimensionDragMode, GetDraggedDimension, HitTestStockFace,
       // TrackDimensionDrag) once the dimension module lands.
       break;
-    case kModeEditDimension:
+    case kPromptEditDimension:
       // The arrow is kept off the edited value (HitTestDimensionText) once the dimension module lands.
       return 0;
-    case kModePlacePaste:
-      if (v.savedMode != kModePlacePaste) v.savedMode = kModePlacePaste;
+    case kPromptPlacePaste:
+      if (v.savedMode != kPromptPlacePaste) v.savedMode = kPromptPlacePaste;
       // The drag feedback is drawn at the point here (DrawDragFeedback) once the placement
       // feedback module lands.
       return 0;
@@ -250,7 +250,7 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
   const int mode = Mode();
   const bool ctrl = (wParam & MK_CONTROL) != 0;
   // Starting to place or to drag during a rebuild is refused before the cursor is confined.
-  if ((mode == kModePlace || mode == kModePlacePaste) && RefusePressWhileRebuilding()) return 0;
+  if ((mode == kPromptPositionOperation || mode == kPromptPlacePaste) && RefusePressWhileRebuilding()) return 0;
   v.buttonDown = 1;
   ConfineCursorToView(window);
   HDC dc = v.windowDc;
@@ -276,19 +276,19 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (mode) {
-    case kModeNoMachine:
+    case kPromptNoMachine:
       ShowViewCursor(v.arrowCursor);
       break;
-    case kModePlace:
+    case kPromptPositionOperation:
       // With a datum in use the cursor jumps to the operation's datum (WarpCursorToOperation)
       // once the placement feedback module lands.
       break;
-    case kModeZoomWindow:
+    case kPromptZoomWindow:
       v.pressCursor = GetCursor();
       ShowViewCursor(v.zoomCursor);
       DrawRubberBand(window, dc, p, nullptr, 1, 0);
       break;
-    case kModeEditDimension:
+    case kPromptEditDimension:
       // A press on another dimension value moves the editor there once the dimension module lands.
       break;
     default:
@@ -307,50 +307,50 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
   const POINT p = PointOf(lParam);
   RECT band;
   switch (Mode()) {
-    case kModePlace:
-      v.savedMode = kModePlace;
+    case kPromptPositionOperation:
+      v.savedMode = kPromptPositionOperation;
       // The feedback is erased and the operation added at the point here (AddOperation with the
       // window DC, the keys, the point, the current tool and the scratch placement) once the
       // adding module lands.
       v.extentLock = 0;
       v.extent = {0, 0, 0};
       break;
-    case kModeZoomWindow:
+    case kPromptZoomWindow:
       ShowViewCursor(v.pressCursor);
       DrawRubberBand(window, v.windowDc, p, &band, 0, 1);
       ZoomToWindow(window, &band);
       SetPartViewMode(v.savedMode);
       break;
-    case kModeDragDimension:
+    case kPromptDragDimension:
       // The drag ends and its drop target becomes the reference here (TrackDimensionDrag,
       // HitTestStockFace, PickTangentOperation, the four drop handlers) once the dimension and
       // Modify menu modules land; then the selected item is shown again.
       HighlightOperation(v.windowDc, gOps.selected, gOps.selected == nullptr, 0, 0);
-      SetPartViewMode(gOps.selected == kStockNode ? kModeModifyStock : kModeModifyOperation);
+      SetPartViewMode(gOps.selected == kStockNode ? kPromptModifyStock : kPromptModifyOperation);
       break;
-    case kModeSelectWindow:
+    case kPromptSelectWindow:
       ShowViewCursor(v.pressCursor);
       // Mode 63 stays until the next move: the repaint of the new selection keeps it too.
-      v.savedMode = kModeModifyStock;
-      SetPartViewMode(kModeModifyStock);
+      v.savedMode = kPromptModifyStock;
+      SetPartViewMode(kPromptModifyStock);
       DrawRubberBand(window, v.windowDc, p, &band, 0, 1);
       if (SelectOperationsInRect(&band)) {
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
       }
       break;
-    case kModeEditDimension:
+    case kPromptEditDimension:
       // A release away from the edited value closes the editor (mode 61, a move sent at the
       // point) once the dimension module lands.
       break;
-    case kModePlacePaste:
-      v.savedMode = kModePlacePaste;
+    case kPromptPlacePaste:
+      v.savedMode = kPromptPlacePaste;
       // The drag feedback is brought to the point and the operations placed here
       // (PlaceSelectedOperations) once the placement feedback module lands.
       v.extentLock = 0;
       v.extent = {0, 0, 0};
       break;
-    case kModeContextMenu:
+    case kPromptContextMenu:
       SetPartViewMode(v.savedMode);
       break;
     default:
@@ -363,7 +363,7 @@ LRESULT PartViewDoubleClick(HWND window, WPARAM wParam, LPARAM lParam) {
   PartViewState& v = gPartView;
   v.buttonDown = 1;
   const int mode = Mode();
-  if (mode != kModeSelect && mode != kModeModifyOperation && mode != kModeModifyDimension) return 0;
+  if (mode != kPromptSelect && mode != kPromptModifyOperation && mode != kPromptModifyDimension) return 0;
   ListNode* op = PickOperation(window, PointOf(lParam), OperationList);
   if (!op) return 0;
   // An open dimension editor on another selection must close first (EndDimensionEdit) once the
@@ -384,18 +384,18 @@ LRESULT PartViewRightDown(HWND window, WPARAM wParam, LPARAM lParam) {
   static_cast<void>(lParam);
   PartViewState& v = gPartView;
   switch (Mode()) {
-    case kModeSelect:
-    case kModeModifyOperation:
+    case kPromptSelect:
+    case kPromptModifyOperation:
       // The MODIFY popup for a dimension handle of the selected item (slot + 1), an operation (0)
       // or anything else (4) is shown here (ShowModifyMenu, through TrackPartViewMenu) once the
       // Modify menu module lands.
       ShowPrompt();
       break;
-    case kModePlace:
-    case kModePlacePaste: {
+    case kPromptPositionOperation:
+    case kPromptPlacePaste: {
       double step = (wParam & MK_CONTROL) ? gEnvironment.minorRotation : gEnvironment.majorRotation;
       if (v.rotationDirection) step = -step;
-      if (Mode() == kModePlace) {
+      if (Mode() == kPromptPositionOperation) {
         RotateToolBy(&CurrentTool, step);
         ShowRotation(CurrentTool.rotation);
         // The placement feedback is redrawn here once the placement feedback module lands.
@@ -404,8 +404,8 @@ LRESULT PartViewRightDown(HWND window, WPARAM wParam, LPARAM lParam) {
       // rotation once the placement feedback module lands.
       break;
     }
-    case kModeNoMachine:
-    case kModeModifyStock:
+    case kPromptNoMachine:
+    case kPromptModifyStock:
       ShowViewCursor(v.arrowCursor);
       // MODIFY popup 4 is shown here (ShowModifyMenu) once the Modify menu module lands.
       break;
@@ -437,13 +437,13 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       // the dimension module lands.
       ShowViewCursor(v.arrowCursor);
       SelectNothing(v.windowDc);
-      if (mode == kModeModifyDimension || mode == kModeDimensionArrow) SetPartViewMode(kModeModifyOperation);
+      if (mode == kPromptModifyDimension || mode == kPromptDimensionArrow) SetPartViewMode(kPromptModifyOperation);
     } else if (key == VK_DELETE) {
       if (!RefusePressWhileRebuilding()) DeleteSelectedOperations();
     }
     return 0;
   }
-  if (mode == kModePlace || mode == kModePlacePaste) {
+  if (mode == kPromptPositionOperation || mode == kPromptPlacePaste) {
     if (key == VK_SHIFT && first) {
       // Refused during an extent drag: nothing is mirrored, so nothing is undone at the release.
       if (v.extentLock) {
@@ -464,7 +464,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       const int id = v.rotationDirection == v.shiftMirror ? kCursorRotate : kCursorRotateOther;
       v.rotateCursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(id));
       ShowViewCursor(v.rotateCursor);
-    } else if (key == VK_ESCAPE && mode == kModePlacePaste) {
+    } else if (key == VK_ESCAPE && mode == kPromptPlacePaste) {
       // The drag feedback is erased, the drag outlines and the paste list freed and the tool, mode,
       // cursor and prompt saved before pasting come back here once the placement feedback module
       // lands (it keeps what it saved at BeginPlacingSelection).
@@ -473,7 +473,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  if (mode == kModeDragDimension && key == VK_SHIFT && first) {
+  if (mode == kPromptDragDimension && key == VK_SHIFT && first) {
     POINT p;
     GetCursorPos(&p);
     ScreenToClient(window, &p);
@@ -488,7 +488,7 @@ LRESULT PartViewKeyUp(HWND window, WPARAM wParam, LPARAM lParam) {
   PartViewState& v = gPartView;
   const int key = static_cast<int>(wParam);
   const int mode = Mode();
-  if ((mode == kModePlace || mode == kModePlacePaste) && !v.extentLock) {
+  if ((mode == kPromptPositionOperation || mode == kPromptPlacePaste) && !v.extentLock) {
     if (key == VK_SHIFT && v.shiftMirror) {
       v.shiftMirror = 0;
       MirrorTool(false);
@@ -505,7 +505,7 @@ LRESULT PartViewKeyUp(HWND window, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
   }
-  if (mode == kModeDragDimension && key == VK_SHIFT) {
+  if (mode == kPromptDragDimension && key == VK_SHIFT) {
     POINT p;
     GetCursorPos(&p);
     ScreenToClient(window, &p);

@@ -143,7 +143,7 @@ void Paint(HWND window) {
     if (!partial) v.feedbackShown = 0;
     PaintPartView(window, dc, v.memoryDc, &ps.rcPaint, partial, !partial);
     const int mode = PartViewMode();
-    if (mode != kModeRebuilding && mode != kModeContextMenu) SetPartViewMode(v.savedMode);
+    if (mode != kPromptRebuilding && mode != kPromptContextMenu) SetPartViewMode(v.savedMode);
     // In placing the placement feedback is drawn again at the cursor here (DrawPlacementFeedback,
     // forced) once the placement feedback module lands.
   }
@@ -153,11 +153,11 @@ void Paint(HWND window) {
 void FocusGained(HWND window) {
   PartViewState& v = gPartView;
   const int mode = PartViewMode();
-  SetCursor(mode == kModeRebuilding ? v.waitCursor : v.currentCursor);
-  if (mode != kModePlace && mode != kModeZoomWindow && mode != kModeRebuilding && mode != kModePlacePaste &&
-      mode != kModeContextMenu)
+  SetCursor(mode == kPromptRebuilding ? v.waitCursor : v.currentCursor);
+  if (mode != kPromptPositionOperation && mode != kPromptZoomWindow && mode != kPromptRebuilding && mode != kPromptPlacePaste &&
+      mode != kPromptContextMenu)
     v.savedMode = mode;
-  if (mode == kModePlace && !v.busy && CursorOverView(window)) {
+  if (mode == kPromptPositionOperation && !v.busy && CursorOverView(window)) {
     // The placement feedback is rebuilt and drawn here (RedrawPlacementFeedback) once the
     // placement feedback module lands.
   }
@@ -166,7 +166,7 @@ void FocusGained(HWND window) {
 void FocusLost() {
   PartViewState& v = gPartView;
   const int mode = PartViewMode();
-  if (mode != kModeZoomWindow && mode != kModeRebuilding && mode != kModeContextMenu) v.savedMode = mode;
+  if (mode != kPromptZoomWindow && mode != kPromptRebuilding && mode != kPromptContextMenu) v.savedMode = mode;
   // Placing erases the placement feedback and pasting the drag feedback here once the placement
   // feedback module lands.
 }
@@ -181,9 +181,9 @@ void EraseBackground(HWND window, HDC dc) {
 
 void StartZoomWindow(HWND window) {
   PartViewState& v = gPartView;
-  if (PartViewMode() == kModeZoomWindow) return;
+  if (PartViewMode() == kPromptZoomWindow) return;
   v.savedMode = PartViewMode();
-  SetPartViewMode(kModeZoomWindow);
+  SetPartViewMode(kPromptZoomWindow);
   v.currentCursor = v.zoomCursor;
   if (CursorOverView(window)) SetCursor(v.zoomCursor);
 }
@@ -226,7 +226,7 @@ LRESULT PartViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_INITMENU:
       gPartView.savedMode = PartViewMode();
-      SetPartViewMode(kModeContextMenu);
+      SetPartViewMode(kPromptContextMenu);
       // The MODIFY popups are initialised here (InitModifyMenu) once the Modify menu module lands.
       return 0;
     case WM_COMMAND:

@@ -2,9 +2,6 @@
 // by the view's own functions, a small headless stand-in for what the frame provides (its prompt
 // mode, windows, view state and status panes), and the punched 10 x 5 x 0.1 blank rendered in it.
 #pragma once
-#include <map>
-#include <string>
-
 #include "document/selection.h"
 #include "document/undo.h"
 #include "document/tool_list.h"
@@ -17,20 +14,20 @@
 #include "platform/ui_test_hooks.h"
 #include "settings/environment.h"
 #include "part_fixture.h"
+#include "support/headless_links.h"
 #include "view/part_view.h"
 #include "view/part_view_internal.h"
 #include "view/view_frame_links.h"
 
-// What the frame would hold; the link record reads and writes it.
+// What the frame would hold; the link record reads and writes it. The status panes are the
+// headless set's (gHeadless.panes).
 struct FrameStandIn {
   HWND frame = nullptr, client = nullptr, activeView = nullptr, toolBar = nullptr, statusBar = nullptr;
-  int mode = kModeSelect;
+  int mode = kPromptSelect;
   int documentOpen = 1;
   int viewIndex = kViewTop;
   int shopPattern = 0;
   int active = 1;
-  std::map<int, std::string> panes;  // status-bar panes as last set
-  int promptShown = 0;               // times the prompt pane was set
   WPARAM lastCommand = 0;            // the last command the frame was sent, and its lParam
   LPARAM lastCommandParam = 0;
 };
@@ -62,10 +59,6 @@ inline void FillStandInLinks() {
   l.applicationActive = [] { return gStandIn->active; };
   l.maximizeChildren = [] { return 0; };
   gDocumentLinks.promptMode = [] { return gStandIn->mode; };
-  gDocumentLinks.setStatusPane = [](int pane, const char* text) {
-    gStandIn->panes[pane] = text;
-    if (pane == 0) ++gStandIn->promptShown;
-  };
 }
 
 class PartViewTest : public PartTest {
@@ -73,6 +66,7 @@ class PartViewTest : public PartTest {
   static constexpr int kClientW = 800, kClientH = 600;
 
   void SetUp() override {
+    InstallHeadlessLinks(nullptr, nullptr);  // first: the part fixture adds its model link to the set
     PartTest::SetUp();
     gStandIn = &frame_;
     ViewFrameLinksReset();

@@ -162,9 +162,22 @@ TEST_F(PartView, TheLinksItProvidesReachTheView) {
   gPartView.feedbackShown = 1;
   gSettingsLinks.clearTopViewOverlay();
   EXPECT_EQ(gPartView.feedbackShown, 0);
-  ASSERT_NE(gRebuildLinks.refreshPartImage, nullptr);
-  ASSERT_NE(gRebuildLinks.layoutClient, nullptr);
-  ASSERT_NE(gDocumentLinks.refreshPartImage, nullptr);
+  // The document's refresh renders the picture anew over whatever the bitmap held.
+  RECT all = {0, 0, 1024, 768};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(gPartView.memoryDc, &all, red);
+  DeleteObject(red);
+  gDocumentLinks.refreshPartImage(1, 1);
+  EXPECT_TRUE(ColourNear(Picture(), ModelPixel({2.5, 2.5, kT}), ColorSlots[kColorPunchOperations]));
+  EXPECT_TRUE(PixelsOf(Picture(), 0x0000FF).empty()) << "the client was erased and drawn";
+  // The rebuild's relayout puts the MDI client under the frame's new size.
+  MoveWindow(frame_.frame, 0, 0, 900, 700, TRUE);
+  gRebuildLinks.layoutClient();
+  RECT fr, cr;
+  GetClientRect(frame_.frame, &fr);
+  GetWindowRect(frame_.client, &cr);
+  EXPECT_EQ(cr.right - cr.left, fr.right);
+  EXPECT_EQ(cr.bottom - cr.top, fr.bottom - 1);
   // Hovering the hole draws its edges dotted on the window only; leaving it draws them solid again.
   Mouse(WM_MOUSEMOVE, HoleCentre());
   TestPixels hover = Surface(), picture = Picture();
@@ -238,7 +251,7 @@ TEST_F(PartView, ARefusedPressFreesTheCursorBeforeItsBox) {
         return 1;
       },
       nullptr);
-  for (int mode : {kModePlace, kModePlacePaste}) {
+  for (int mode : {kPromptPositionOperation, kPromptPlacePaste}) {
     SCOPED_TRACE(mode);
     seen.boxes = 0;
     frame_.mode = mode;
@@ -249,7 +262,7 @@ TEST_F(PartView, ARefusedPressFreesTheCursorBeforeItsBox) {
     EXPECT_EQ(frame_.mode, mode);
   }
   // The Delete key is refused the same way, with the cursor free and the hole kept.
-  frame_.mode = kModeModifyOperation;
+  frame_.mode = kPromptModifyOperation;
   gRebuild.dialog = nullptr;
   Mouse(WM_LBUTTONDOWN, HoleCentre());
   Mouse(WM_LBUTTONUP, HoleCentre());
@@ -263,7 +276,7 @@ TEST_F(PartView, ARefusedPressFreesTheCursorBeforeItsBox) {
 }
 
 TEST_F(PartView, APressConfinesTheCursorToTheViewUntilItsRelease) {
-  frame_.mode = kModeSelect;
+  frame_.mode = kPromptSelect;
   Mouse(WM_LBUTTONDOWN, {10, 10});
   RECT clip, client;
   GetClipCursor(&clip);
@@ -313,9 +326,9 @@ TEST_F(PartView, TheEdgeAutoScrollStepsOncePerCallAndATimerRepeatsIt) {
   EXPECT_EQ(gView.bars[kBarVert].pos, vertical - 50);
   // Placing with the button held at the edge: the move steps once and starts the timer, each tick
   // steps again while the button stays down, and the release stops it.
-  frame_.mode = kModePlace;
+  frame_.mode = kPromptPositionOperation;
   ChooseCurrentTool();
-  gPartView.savedMode = kModePlace;
+  gPartView.savedMode = kPromptPositionOperation;
   Mouse(WM_LBUTTONDOWN, {400, 300});
   TestSetLogicalCursor(screen.x, screen.y);
   Mouse(WM_MOUSEMOVE, edge, MK_LBUTTON);
@@ -331,7 +344,7 @@ TEST_F(PartView, TheEdgeAutoScrollStepsOncePerCallAndATimerRepeatsIt) {
 }
 
 TEST_F(PartView, ShiftAndCtrlRefusedDuringAnExtentDragLeaveNothingToUndo) {
-  frame_.mode = kModePlace;
+  frame_.mode = kPromptPositionOperation;
   ChooseCurrentTool(30);
   const Vec3 direction = CurrentTool.direction;
   HCURSOR placing = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(144));
@@ -356,18 +369,18 @@ TEST_F(PartView, ShiftAndCtrlRefusedDuringAnExtentDragLeaveNothingToUndo) {
   EXPECT_EQ(gPartView.rotationDirection, 0) << "not toggled";
   EXPECT_EQ(GetCursor(), placing);
   // Nor does a move without Shift.
-  gPartView.savedMode = kModePlace;
+  gPartView.savedMode = kPromptPositionOperation;
   Mouse(WM_MOUSEMOVE, {400, 300});
   EXPECT_DOUBLE_EQ(CurrentTool.rotation, 30.0);
 }
 
 TEST_F(PartView, EnteringPlacingMakesItTheSteadyModeThatPaintsKeep) {
-  for (int mode : {kModePlace, kModePlacePaste}) {
+  for (int mode : {kPromptPositionOperation, kPromptPlacePaste}) {
     SCOPED_TRACE(mode);
     ChooseCurrentTool();
-    frame_.mode = kModeSelect;
+    frame_.mode = kPromptSelect;
     Send(WM_KILLFOCUS);  // the cursor left for the tool bar
-    EXPECT_EQ(gPartView.savedMode, kModeSelect);
+    EXPECT_EQ(gPartView.savedMode, kPromptSelect);
     frame_.mode = mode;  // the tool bar (or pasting) starts placing
     Send(WM_SETFOCUS);   // the cursor comes back
     Mouse(WM_MOUSEMOVE, {400, 300});
@@ -377,12 +390,12 @@ TEST_F(PartView, EnteringPlacingMakesItTheSteadyModeThatPaintsKeep) {
     EXPECT_EQ(frame_.mode, mode) << "a paint keeps placing";
   }
   // Entering placing drops the selection marker.
-  frame_.mode = kModeModifyOperation;
+  frame_.mode = kPromptModifyOperation;
   Mouse(WM_LBUTTONDOWN, HoleCentre());
   Mouse(WM_LBUTTONUP, HoleCentre());
   ASSERT_NE(gOps.selected, nullptr);
-  gPartView.savedMode = kModeModifyOperation;
-  frame_.mode = kModePlace;
+  gPartView.savedMode = kPromptModifyOperation;
+  frame_.mode = kPromptPositionOperation;
   Mouse(WM_MOUSEMOVE, {400, 300});
   EXPECT_EQ(gOps.selected, nullptr);
 }
@@ -397,7 +410,7 @@ TEST_F(PartView, ADismissedContextMenuGivesTheSteadyModeBack) {
   for (Case c : {Case{0}, Case{4701}}) {
     SCOPED_TRACE(c.answer);
     modeWhileOpen = 0;
-    frame_.mode = kModeModifyOperation;
+    frame_.mode = kPromptModifyOperation;
     SetPopupMenuHook(
         [](HMENU, HWND, void* answer) {
           modeWhileOpen = gStandIn->mode;
@@ -405,9 +418,9 @@ TEST_F(PartView, ADismissedContextMenuGivesTheSteadyModeBack) {
         },
         &c.answer);
     EXPECT_EQ(TrackPartViewMenu(view_, popup, {400, 300}), c.answer);
-    EXPECT_EQ(modeWhileOpen, kModeContextMenu);
-    EXPECT_EQ(frame_.mode, kModeModifyOperation);
-    EXPECT_EQ(frame_.panes[0], "Modify the operation.");
+    EXPECT_EQ(modeWhileOpen, kPromptContextMenu);
+    EXPECT_EQ(frame_.mode, kPromptModifyOperation);
+    EXPECT_EQ(gHeadless.panes[0], "Modify the operation.");
   }
   SetPopupMenuHook(nullptr, nullptr);
   DestroyMenu(popup);
