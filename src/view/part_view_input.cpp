@@ -428,7 +428,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
     ScrollByKey(window, key, Ctrl());
     return 0;
   }
-  if (IsSelectMode(mode) && first && gOps.selected) {
+  if (IsSelectMode(mode) && first && gOps.selected && (key == VK_RETURN || key == VK_ESCAPE || key == VK_DELETE)) {
     if (key == VK_RETURN) {
       // Modify Operation opens on the selected item here (DoModifyOperation) once the Modify
       // dialog module lands.
@@ -438,8 +438,8 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       ShowViewCursor(v.arrowCursor);
       SelectNothing(v.windowDc);
       if (mode == kPromptModifyDimension || mode == kPromptDimensionArrow) SetPartViewMode(kPromptModifyOperation);
-    } else if (key == VK_DELETE) {
-      if (!RefusePressWhileRebuilding()) DeleteSelectedOperations();
+    } else if (!RefusePressWhileRebuilding()) {
+      DeleteSelectedOperations();
     }
     return 0;
   }
