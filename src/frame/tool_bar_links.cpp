@@ -1,0 +1,55 @@
+// The tool bar's seams: the frame record it reads, the frame-state items it keeps, and the link
+// entries of the document, the part and the rebuild that it fills.
+#include "document/document_links.h"
+#include "document/part_links.h"
+#include "document/rebuild_links.h"
+#include "document/pattern.h"
+#include "frame/stock_library_binding.h"
+#include "frame/tool_bar.h"
+#include "frame/tool_bar_frame_links.h"
+#include "platform/window.h"
+
+ToolBarFrameLinks gToolBarFrame;
+
+HWND ToolBarFrame() { return gToolBarFrame.frameWindow ? gToolBarFrame.frameWindow() : nullptr; }
+int ToolBarPromptMode() { return gToolBarFrame.promptMode ? gToolBarFrame.promptMode() : 50; }
+void ToolBarSetPromptMode(int mode) {
+  if (gToolBarFrame.setPromptMode) gToolBarFrame.setPromptMode(mode);
+}
+HWND TopmostMdiChild() {
+  HWND client = gToolBarFrame.mdiClientWindow ? gToolBarFrame.mdiClientWindow() : nullptr;
+  return client ? GetTopWindow(client) : nullptr;
+}
+
+std::uint32_t& CurrentStockLibraryId() { return gToolBar.currentStockLibraryId; }
+HMODULE& StockLibraryModule() { return gToolBar.stockLibraryModule; }
+std::uint32_t& CurrentMachineCommand() { return gToolBar.currentMachineCommand; }
+std::uint32_t& CurrentMachineKind() { return gToolBar.currentMachineKind; }
+
+void RegisterToolBarLinks() {
+  gDocumentLinks.chooseToolOnToolBar = [](const ToolRecord* tool) { SelectMachineForTool(tool); };
+  gDocumentLinks.forgetToolBarToolIds = [] {
+    gToolBar.toolIdCount = 0;
+    gToolBar.currentPatternCommand = 0;
+  };
+  gDocumentLinks.setStatusPane = SetStatusPane;
+  gPartLinks.freeStockLibrary = FreeStockLibrary;
+  gPartLinks.loadStockLibrary = [](std::uint16_t id) -> int {
+    CurrentStockLibraryId() = id;
+    return LoadCurrentStockLibrary(gToolBar.toolBar ? gToolBar.toolBar : ToolBarFrame(),
+                                   {kOrdinalGetStockDescr, kOrdinalCheckStock}) != nullptr;
+  };
+  gPartLinks.describeStock = DescribeStock;
+  gPartLinks.checkStock = CheckStockWithLibrary;
+  gRebuildLinks.statusBarTop = []() -> int {
+    if (!gToolBar.statusBar) return 0;
+    RECT r;
+    GetWindowRect(gToolBar.statusBar, &r);
+    POINT p{r.left, r.top};
+    ScreenToClient(GetParent(gToolBar.statusBar), &p);
+    return p.y;
+  };
+  gRebuildLinks.patternChoice = []() -> int { return static_cast<int>(GetPatternButtonId()) - kIdPatternSingle; };
+  gRebuildLinks.setPatternChoice = SetPatternChoice;
+  gRebuildLinks.currentMachineKind = []() -> std::uint32_t { return CurrentMachineKind(); };
+}
