@@ -61,9 +61,7 @@ void DrawPane(HDC dc, int i, bool partial, int barWidth) {
   DeleteObject(light);
 
   char text[140];
-  if (i == 1 && partial) ThicknessText(text, sizeof text);
-  else if (i == 1) std::snprintf(text, sizeof text, "%-15.15s", gToolBar.panes[1]);
-  else std::snprintf(text, sizeof text, "%s", gToolBar.panes[i]);
+  StatusPaneShownText(i, partial, text, sizeof text);
   HGDIOBJ font = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
@@ -89,6 +87,12 @@ void PaintStatusBar(HWND hwnd) {
 }
 
 }  // namespace
+
+void StatusPaneShownText(int pane, int partial, char* out, std::size_t size) {
+  if (pane == 1 && partial) ThicknessText(out, size);
+  else if (pane == 1) std::snprintf(out, size, "%-15.15s", gToolBar.panes[1]);
+  else std::snprintf(out, size, "%s", StatusPaneText(pane));
+}
 
 int StatusPaneWidth(int pane) { return pane >= 0 && pane < kStatusPanes ? kPaneWidths[pane] : 0; }
 

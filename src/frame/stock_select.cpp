@@ -166,7 +166,9 @@ void StartPart() {
   gToolBar.toolIdCount = 0;
   gToolBar.currentPatternCommand = 0;
   LoadSnapSettings();
-  // The frame's paint makes the part view, which the rebuild draws into.
+  // The tool bar's next paint builds the part's buttons; the frame's makes the part view, which
+  // the rebuild draws into.
+  if (gToolBar.toolBar) InvalidateRect(gToolBar.toolBar, nullptr, TRUE);
   if (frame) {
     InvalidateRect(frame, nullptr, TRUE);
     UpdateWindow(frame);

@@ -1,6 +1,7 @@
 // The tool bar (stock libraries, then STOCK, machines, tool pages, sizes, patterns or brake angles),
 // the status bar with its seven panes, the stock choice through the stock libraries and Select Tool.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/vec.h"
@@ -126,6 +127,9 @@ void ResetStatusPanes(HWND statusBar, int repaint);
 void InvalidateStatusPane(int index);
 void SetStatusPane(int pane, const char* text);  // cut to the pane's width, then repainted
 const char* StatusPaneText(int pane);
+// What a paint shows in the pane: pane 1 shows "%-15.15s" of the stock description in a full
+// paint and of the stock's thickness and " sheet " in a partial one.
+void StatusPaneShownText(int pane, int partial, char* out, std::size_t size);
 void ShowPromptText();  // pane 0 = the text of the prompt mode, repainted
 void ShowCoordinates(const Vec3* point, int polar, const char* text);
 
