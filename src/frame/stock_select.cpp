@@ -73,13 +73,12 @@ int AskStockId(HMODULE module, std::uint32_t* id, std::uint32_t* bitmapId) {
 // The library is looked for by the id it reports among the listed ones, whatever slot lists it;
 // *path gets the path tried last (for the message when none answers).
 HMODULE FindStockLibrary(std::uint32_t stockLibraryId, char* path, std::uint32_t size) {
-  path[0] = '\0';
+  // When nothing answers, the message names the slot the id names: its path, or its key.
+  std::snprintf(path, size, "Stock%u", static_cast<unsigned>(stockLibraryId - kIdStock));
   char slotPath[129];
   for (int slot = 1; slot <= kMaxStockButtons; ++slot) {
     if (!ReadStockLibraryPath(slot, slotPath, sizeof slotPath)) break;
-    // The slot the id names is the one to blame when nothing answers.
-    if (path[0] == '\0' || static_cast<std::uint32_t>(kIdStock + slot) == stockLibraryId)
-      std::snprintf(path, size, "%s", slotPath);
+    if (static_cast<std::uint32_t>(kIdStock + slot) == stockLibraryId) std::snprintf(path, size, "%s", slotPath);
     HMODULE module = LoadLibrary(slotPath);
     if (!module) continue;
     std::uint32_t id = 0;
@@ -111,7 +110,7 @@ HMODULE LoadCurrentStockLibrary(HWND owner, std::initializer_list<unsigned> ordi
     }
   }
   if (!module) {
-    ShowLibraryNotLoaded(owner, path[0] ? path : "?");
+    ShowLibraryNotLoaded(owner, path);
     return nullptr;
   }
   StockLibraryModule() = module;
@@ -137,7 +136,7 @@ int CheckStockWithLibrary(StockRecord* copy, std::uint32_t stockSectionOffset) {
 }
 
 void ShowStockDescription() {
-  char description[65];
+  char description[64];
   DescribeStock(&gStock, description, sizeof description);
   SetStatusPane(1, description);
 }

@@ -77,6 +77,8 @@ class ToolBarTest : public ::testing::Test {
     ResetDocumentForTest();
     ResetModelForTest();
     ResetToolBarForTest();
+    gStock = StockRecord{};  // no part: the document's reset keeps the stock record
+    CurrentTool = ToolRecord{};
     ResetMessageBoxesForTest();
     ResetDialogsForTest();
     SetMessageBoxHook([](const MessageBoxCall& call, void*) { return call.defaultButton; }, nullptr);
@@ -114,6 +116,7 @@ class ToolBarTest : public ::testing::Test {
     CurveFree(CurrentTool.outline);
     CurrentTool = ToolRecord{};
     ClearUndoHistory();
+    gStock = StockRecord{};
     ResetDocumentForTest();
     ResetModelForTest();
     ResetToolBarForTest();
@@ -237,7 +240,12 @@ class ToolBarTest : public ::testing::Test {
 inline void AnswerSelectStockWithOk() {
   SetDialogHook(
       [](const DialogCall& call, void*) {
-        if (std::strcmp(call.name, "STOCKDIM") == 0) TestPressButton(call.dialog, IDOK);
+        if (std::strcmp(call.name, "STOCKDIM") != 0) return;
+        // The first material with an inventory of the library's kind, when the default has none.
+        const int materials = static_cast<int>(SendDlgItemMessage(call.dialog, 101, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < materials && !IsWindowEnabled(GetDlgItem(call.dialog, IDOK)); ++i)
+          TestChooseItem(call.dialog, 101, i);
+        TestPressButton(call.dialog, IDOK);
       },
       nullptr);
 }
