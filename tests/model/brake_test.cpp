@@ -33,6 +33,21 @@ TEST_F(Brake, NinetyDegreesUpMakesTheAnalyticBox) {
 
 namespace {
 
+TEST_F(Brake, ABrakeToolGivenByItsRadiusAloneBendsAlongItsExtent) {
+  // Size 1 of 1000 and no second size: the outline is the tool's width swept along the bend line,
+  // the same four-sided outline as the tool 0.1 wide gives, so the same bend.
+  ToolRecord radiusOnly = MakeTool(20400, 1, {1000}, MachineBrake);
+  const Vec3 start = {2, -0.5, 0.06};
+  Vec3 extent = {0, 3, 0};
+  OperationRecord* op = AddBrake(&radiusOnly, start, {2, 2.5, 0.06});
+  Curve3D* outline = BuildToolOutline(&radiusOnly, &extent, &start, nullptr);
+  ASSERT_NE(outline, nullptr);
+  ASSERT_EQ(Bend(&radiusOnly, op, outline), 0);
+  EXPECT_TRUE(Consistent());
+  ExpectModelBox({1.9481195, 0, 0}, {4, 2, 2.0518805});
+  ExpectMass(0.48, {2.4890950, 1, 0.5409755});
+}
+
 TEST_F(Brake, NinetyDegreesDownMirrorsTheBendUp) {
   ASSERT_EQ(BendAtTwo(90, {0, 0, 1}), 0);
   EXPECT_TRUE(Consistent());
