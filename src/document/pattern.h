@@ -46,6 +46,9 @@ void SetPatternFromOperation(const PlacementRecord* placement);
 void CopyPatternToOperation(PlacementRecord* placement);
 void PatternSpecOfPlacement(const PlacementRecord* placement, PatternSpec* out);
 void PatternSpecToPlacement(const PatternSpec* pattern, PlacementRecord* placement);
+// The number of instances GetPatternInstance yields for the placement worked by the tool (null: a
+// tool without steps of its own). GetPatternCount asks it for the tool of the placement's operation.
+int PatternInstanceCount(const PlacementRecord* placement, const ToolRecord* tool);
 int GetPatternCount(const PlacementRecord* placement);
 
 // Lays the current pattern out for the tool and the extent (lengths along U and V), which a grid's

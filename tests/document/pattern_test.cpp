@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "document/pattern.h"
+#include "op_fixture.h"
 #include "settings/environment.h"
 
 namespace {
@@ -226,6 +228,36 @@ TEST_F(Patterns, InvertedTriangleRowsAreCentredOnTheAxis) {
   ExpectInstances(Instances(r, tool), {{0, 0}, {0.5, 0.5}, {-0.5, 0.5}, {1, 1}, {0, 1}, {-1, 1}});
   // The same tool in a lower pattern class has no step of its own: a plain grid.
   EXPECT_EQ(Instances(r, Tool(20313, 3)).size(), 9u);
+}
+
+TEST_F(Patterns, TriangularRowsAreCountedAsTheyAreWalked) {
+  // Rows of 1, 2, 3, ... instances until the row that reaches the U count: 1 + 2 + ... + U of them,
+  // unless U x V ends the walk first. The count feeds the progress and the reports' times.
+  struct Case {
+    unsigned u, v;
+    int count;
+  };
+  const Case cases[] = {{1, 1, 1}, {2, 2, 3}, {3, 3, 6}, {5, 5, 15}, {4, 2, 8}, {3, 1, 3}};
+  for (unsigned code : {20313u, 20312u}) {
+    const ToolRecord tool = Tool(code, 6, 5000, 5000);
+    for (const Case& c : cases) {
+      const PlacementRecord r = Placement(2, c.u, c.v, 0.25, 0.5);
+      SCOPED_TRACE(std::to_string(code) + " " + std::to_string(c.u) + " x " + std::to_string(c.v));
+      EXPECT_EQ(PatternInstanceCount(&r, &tool), c.count);
+      EXPECT_EQ(static_cast<int>(Instances(r, tool).size()), c.count);
+    }
+  }
+  // A grid tool counts U x V; and the count of a placement is asked with its operation's tool.
+  const PlacementRecord grid = Placement(4, 3, 3, 1.0, 1.0);
+  EXPECT_EQ(PatternInstanceCount(&grid, nullptr), 9);
+  ToolRecord triangle = Tool(20313, 6, 5000, 5000);
+  PlacementRecord* placed = AddTestOperation(20000, MachinePunch, &triangle, {1, 2, 0.06}, {1, 2, 0.06});
+  placed->patternKind = 2;
+  placed->patternWord = PackPatternWord(0, 4, 0, 4);
+  EXPECT_EQ(GetPatternCount(placed), 10);
+  PlacementRecord copy = *placed;  // no operation holds it
+  EXPECT_EQ(GetPatternCount(&copy), 16);
+  FreeTestOperations();
 }
 
 TEST_F(Patterns, RadiusNibbleLayoutAndItsDegenerateTools) {
