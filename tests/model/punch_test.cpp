@@ -554,6 +554,35 @@ TEST_F(PunchOutline, CrossingsAtAVertexOfTheFace) {
   }
 }
 
+TEST_F(PunchOutline, AnOutlineShavingTheTipOfASpikeByAHairIsRefusedUnchanged) {
+  // A first cut leaves a spike of material at (3.9, 0): the blank's side y = 0 and the cut's side
+  // rising from there to the left at 8 degrees. A circle of radius 0.2 whose leftmost point lies s
+  // left of the tip cuts the spike off there, across a width of about s * tan(8 degrees).
+  const double slope = std::tan(8 * kPi / 180);
+  struct Case {
+    double s;
+    int result;
+  };
+  for (const Case k : {Case{1.3e-4, kOnEdgeText}, Case{5e-5, kOnEdgeText}, Case{0.01, 0}}) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    ASSERT_EQ(CutCurve(Polygon({{1, 2.9 * slope}, {4.5, -0.6 * slope}, {4.5, 2.5}, {1, 2.5}})), 0);
+    ASSERT_TRUE(ModelSound());
+    const int edges = CountLiveEdges();
+    const double volume = GetPartVolume();
+    EXPECT_EQ(CutCurve(Circle(3.9 - k.s + 0.2, 0, 0.2)), k.result) << k.s;
+    EXPECT_TRUE(ModelSound()) << k.s;
+    if (k.result) {
+      EXPECT_EQ(CountLiveEdges(), edges) << k.s;
+      EXPECT_NEAR(GetPartVolume(), volume, 1e-15) << k.s;
+    } else {
+      // The spike's tip, a triangle s long and s * tan(8 degrees) high, less the circle's bulge.
+      EXPECT_NEAR(GetPartVolume(), volume - k.s * k.s * slope / 2 * 0.06, 1e-7) << k.s;
+    }
+  }
+}
+
 TEST_F(PunchOutline, AnOutlineTouchingThePartFromOutsideChangesNothing) {
   struct Case {
     const char* what;
