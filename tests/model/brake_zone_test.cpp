@@ -344,10 +344,16 @@ TEST_F(BrakeUse, RunningOutOfMemoryAnywhereFailsCleanly) {
     SheetFacePair pair = {};
     AllocFailAfter(pass);
     const int r = PerformBrakeOperation(&brake, outline, op, kPi / 2, 4000, &pair, nullptr);
+    const bool failed = gOutOfMemory != 0;
     AllocFailAfter(-1, 0);
     CurveFree(outline);
-    // Done, refused before any change, or changed and to be rebuilt: never a half-made success.
-    EXPECT_TRUE(r == 0 || r == kBrakeMemoryText || r < 0 || r == kBrakeClearanceText) << pass << ": " << r;
+    // Refused before any change or changed and to be rebuilt, for memory and nothing else; done
+    // only when every allocation was had: never a half-made success, never a clearance fault.
+    if (failed) {
+      EXPECT_TRUE(r == kBrakeMemoryText || r == -kBrakeMemoryText) << pass << ": " << r;
+    } else {
+      EXPECT_EQ(r, 0) << pass;
+    }
     if (r == 0) {
       succeeded = 1;
       UpdateMassProperties();

@@ -367,14 +367,19 @@ TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
 
 namespace {
 
-TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
+TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchFailsOrLeavesASoundModel) {
+  // Every allocation of a notch over the blank's side, failed in turn (and all after it): the punch
+  // fails with 3 and the model as it was, or with -3 having changed it (the part is rebuilt then),
+  // or, once the punch needs no more than the allocator gives, succeeds with a sound model.
   ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
-  int failures = 0;
-  for (long k = 0; k < 4000; ++k) {
+  int failures = 0, refused = 0;
+  bool done = false;
+  for (long k = 0; k < 4000 && !done; ++k) {
     FreeModel();
     FreeTestOperations();
     MakeBlank();
     ASSERT_EQ(Cut(&round1, 2, 1), 0);
+    const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
     const Vec3 at = {0, 1, 0.06};
     OperationRecord* op = AddOperation(&rect, at);
     Curve3D* outline = BuildToolOutline(&rect, nullptr, &at, nullptr);
@@ -387,13 +392,26 @@ TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
     AllocFailAfter(-1, 0);
     CurveFree(outline);
     if (!failed) {
-      EXPECT_EQ(r, 0);
-      EXPECT_TRUE(ModelSound());
-      break;
+      EXPECT_EQ(r, 0) << k;
+      EXPECT_TRUE(ModelSound()) << k;
+      done = true;
+      continue;
     }
-    ++failures;  // whatever the result, the model frees to nothing (checked at the end of the test)
+    ++failures;
+    ASSERT_TRUE(r == kMemoryText || r == -kMemoryText) << "allocation " << k << " failed: " << r;
+    if (r == kMemoryText) {
+      ++refused;
+      EXPECT_EQ(ListCount(gModel.faces), faces) << k;
+      EXPECT_EQ(CountLiveEdges(), edges) << k;
+      EXPECT_FALSE(op->flags & OpPerformed) << k;
+      UpdateMassProperties();
+      EXPECT_NEAR(GetPartVolume(), (8 - kPi / 4) * 0.06, 1e-12) << k;
+      EXPECT_TRUE(ModelSound()) << k;
+    }
   }
+  EXPECT_TRUE(done);
   EXPECT_GT(failures, 10);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
