@@ -266,13 +266,16 @@ TEST_F(Patterns, RadiusNibbleLayoutAndItsDegenerateTools) {
   PatternSpec out;
   Vec2 extent = {0.0, 2.0};
   ApplyPattern(&out, &extent, &tool, 0);
-  const double r = 0.5, c = 2 * r * std::tan(15 * kDeg), t = ((r - 0.44) / c + 1) * r * 0.5;
-  const unsigned n = static_cast<unsigned>(2.0 / t) + 2;  // whole steps + 1, + 1 for the remainder
+  // By hand: R = 0.5 and half the arc 15 degrees give the chord c = 2 R tan 15 = 2 - sqrt(3); the
+  // pitch of a 0.5 tool at 100 % overlap of the 0.06 sheet is 0.5 - 0.06 = 0.44; the step is
+  // ((R - 0.44) / c + 1) R / 2 = (0.06 (2 + sqrt(3)) + 1) / 4 = 0.30598. 2 / 0.30598 = 6.54: 6 whole
+  // steps, + 1, + 1 for the remainder make 8 hits, 2 / 7 apart along V and 2 / 7 / R c along U.
+  const double root3 = std::sqrt(3.0);
   EXPECT_EQ(out.kind, 2);
-  EXPECT_EQ(PatternUCount(out.word), n);
-  EXPECT_EQ(PatternVCount(out.word), n);
-  EXPECT_NEAR(out.vSpacing, 2.0 / (n - 1), 1e-12);
-  EXPECT_NEAR(out.uSpacing, 2.0 / (n - 1) / r * c, 1e-12);
+  EXPECT_EQ(PatternUCount(out.word), 8u);
+  EXPECT_EQ(PatternVCount(out.word), 8u);
+  EXPECT_NEAR(out.vSpacing, 2.0 / 7, 1e-12);
+  EXPECT_NEAR(out.uSpacing, 4.0 / 7 * (2 - root3), 1e-12);
   for (std::int32_t halfAngle : {0, 180}) {
     const ToolRecord bad = Tool(20308, 6, 5000, halfAngle);
     SetPatternChoice(0);
