@@ -7,6 +7,13 @@
 
 namespace {
 
+// The area two discs of radii r1 and r2 share with their centres d apart.
+double Lens(double r1, double r2, double d) {
+  return r1 * r1 * std::acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1)) +
+         r2 * r2 * std::acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2)) -
+         0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
+}
+
 class Punch : public ModelTest {
  protected:
   void SetUp() override {
@@ -52,7 +59,7 @@ TEST_F(Punch, ACentredRoundHole) {
   EXPECT_EQ(ListCount(FaceWithId(2)->inner), 1);
   EXPECT_EQ(ListCount(wall->outer), 2);
   ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
-  EXPECT_NEAR(gMass.weight, 0.1225039, 1e-7);
+  EXPECT_NEAR(gMass.weight, (8 - kPi / 4) * 0.06 * 0.283, 1e-9);  // at 0.283 lb per cubic inch
   EXPECT_TRUE(op->flags & OpPerformed);
   EXPECT_FALSE(op->flags & (OpReattach | OpMerged));
   ASSERT_NE(op->startPoint->edge, nullptr);
@@ -62,14 +69,16 @@ TEST_F(Punch, ACentredRoundHole) {
 TEST_F(Punch, AnOffCentreHoleMovesTheCentroid) {
   ASSERT_EQ(Cut(&round1, 1, 1), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass((8 - kPi / 4) * 0.06, {2.1088623, 1, 0.03});
+  // The hole's area pi/4 leaves the blank's 8 at x = 1: cx = (8 * 2 - pi/4 * 1) / (8 - pi/4).
+  ExpectMass((8 - kPi / 4) * 0.06, {(16 - kPi / 4) / (8 - kPi / 4), 1, 0.03});
 }
 
 TEST_F(Punch, APunchOnAnEdgeNotchesTheOuterBoundary) {
   OperationRecord* op = nullptr;
   ASSERT_EQ(Cut(&round1, 0, 1, &op), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass((8 - kPi / 8) * 0.06, {2.0922883, 1, 0.03});
+  // A half disc of pi/8 whose centroid lies 4 r / (3 pi) = 2 / (3 pi) inside the side x = 0.
+  ExpectMass((8 - kPi / 8) * 0.06, {(16 - kPi / 8 * (2 / (3 * kPi))) / (8 - kPi / 8), 1, 0.03});
   EXPECT_EQ(ListCount(FaceWithId(1)->inner), 0);
   EXPECT_EQ(CountFacesWithId(3), 2) << "the side at x = 0 falls in two";
   EXPECT_TRUE(op->flags & OpMerged);
@@ -78,7 +87,9 @@ TEST_F(Punch, APunchOnAnEdgeNotchesTheOuterBoundary) {
 TEST_F(Punch, APunchOnACornerRoundsItOff) {
   ASSERT_EQ(Cut(&round1, 0, 0), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass(0.4682190, {2.0449831, 1.0198219, 0.03});
+  // A quarter disc of pi/16 whose centroid lies 2 / (3 pi) inside both sides.
+  const double q = kPi / 16, c = 2 / (3 * kPi);
+  ExpectMass((8 - q) * 0.06, {(16 - q * c) / (8 - q), (8 - q * c) / (8 - q), 0.03});
   EXPECT_EQ(CountFacesWithId(3), 1);
   EXPECT_EQ(CountFacesWithId(5), 1);
 }
@@ -93,7 +104,9 @@ TEST_F(Punch, OverlappingPunchesMergeTheirHolesAndFlagTheEarlierOne) {
   ASSERT_EQ(ListCount(ids), 1);
   EXPECT_EQ(*static_cast<std::uint32_t*>(ListFirstData(ids)), 20000u);
   FreeIdList(ids);
-  ExpectMass((8 - 1.2637039) * 0.06, {2.1406972, 1, 0.03});
+  // Two discs of pi/4 less their lens (circles of 0.5 half a diameter apart), centred on x = 1.25.
+  const double u = 2 * kPi / 4 - Lens(0.5, 0.5, 0.5);  // 1.2637039
+  ExpectMass((8 - u) * 0.06, {(16 - u * 1.25) / (8 - u), 1, 0.03});
   EXPECT_EQ(ListCount(FaceWithId(1)->inner), 2) << "one hole of two arcs";
 }
 
@@ -166,7 +179,10 @@ TEST_F(Punch, ARadiusPunchRoundsACorner) {
   ToolRecord radius = MakeTool(20308, 6, {2500, 5000});
   ASSERT_EQ(Cut(&radius, 0, 2), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass(0.4791952, {2.0032650, 0.9984144, 0.03});
+  // The corner's spandrel: a^2 (1 - pi/4) with a = 0.25, its centroid a (10 - 3 pi) / (12 - 3 pi)
+  // from both sides of the corner (0, 2).
+  const double a = 0.25, s = a * a * (1 - kPi / 4), d = a * (10 - 3 * kPi) / (12 - 3 * kPi);
+  ExpectMass((8 - s) * 0.06, {(16 - s * d) / (8 - s), (8 - s * (2 - d)) / (8 - s), 0.03});
 }
 
 TEST_F(Punch, HolesOfEveryToolShapeTakeTheirArea) {
@@ -263,12 +279,6 @@ TEST_F(Punch, NibbledRectanglesJoinIntoOneSlot) {
 }  // namespace
 
 namespace {
-
-double Lens(double r1, double r2, double d) {
-  return r1 * r1 * std::acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1)) +
-         r2 * r2 * std::acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2)) -
-         0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
-}
 
 ToolRecord Turned(ToolRecord t, double degrees) {
   t.rotation = degrees;
