@@ -360,6 +360,22 @@ bool LeansOnLiveFace(const ModelFace* face, const List* loop) {
   return false;
 }
 
+// Whether piece a's box is the longer across; pieces alike (a grid cut leaves many) are told apart
+// by where their boxes lie in the sheet's plane, which both sheet faces see alike.
+bool LongerPiece(const ModelFace* a, const ModelFace* b) {
+  const double da = BoxDiagonal(a->box), db = BoxDiagonal(b->box);
+  if (!IsZeroDist(da - db)) return da > db;
+  if (!a->box || !b->box) return false;
+  Vec3 ca, cb, d;
+  VecMidpoint(&a->box->min, &a->box->max, &ca);
+  VecMidpoint(&b->box->min, &b->box->max, &cb);
+  VecSub(&ca, &cb, &d);
+  VecAddScaled(&d, &a->normal, -VecDot(&d, &a->normal), &d);  // the part along the sheet
+  for (double c : {d.x, d.y, d.z})
+    if (!IsZeroDist(c)) return c < 0;
+  return false;
+}
+
 // The scrap of a sheet face that fell into pieces: the pieces without a tangent edge when some have
 // one (those lean on a bend and stay), else every piece but the one of the longest box diagonal.
 // Each piece is one traced loop, so the choice is the same on both sheet faces; comparing a loop
@@ -376,7 +392,7 @@ std::vector<ModelFace*> ChooseScrap(const std::vector<ModelFace*>& pieces, Model
   }
   *keep = pieces.front();
   for (ModelFace* f : pieces)
-    if (BoxDiagonal(f->box) > BoxDiagonal((*keep)->box)) *keep = f;
+    if (LongerPiece(f, *keep)) *keep = f;
   for (ModelFace* f : pieces)
     if (f != *keep) drop.push_back(f);
   return drop;

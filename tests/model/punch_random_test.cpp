@@ -153,7 +153,8 @@ TEST_F(PunchSequence, PunchesOnAGridLeaveAWholeModelOrNoChange) {
 // wrong, nor one changed by a cut that then fails.
 TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
   int done = 0, negative = 0;
-  for (unsigned seed = 1; seed <= 10; ++seed) {
+  // Seed 30 cuts the sheet into pieces of one size, which both sheet faces must tell apart alike.
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 30u}) {
     std::mt19937 rng(seed * 7919);
     std::uniform_int_distribution<int> gx(-1, 32), gy(-1, 16), gs(1, 8);
     for (int run = 0; run < 5; ++run) {

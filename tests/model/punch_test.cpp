@@ -157,6 +157,26 @@ TEST_F(Punch, ASeveringSlotDropsTheSmallerPiece) {
   EXPECT_EQ(CountFacesWithId(2), 1);
 }
 
+TEST_F(Punch, SlotsCuttingTheSheetInEqualPiecesKeepTheSameOneOnBothFaces) {
+  // Slots 0.2 wide at x = 1.3 and 2.7 leave three pieces 1.2 wide: the first cut keeps the larger
+  // side, the second splits it in two alike, of which the one nearer the sheet's origin stays,
+  // seen the same from the top and the bottom face.
+  ToolRecord slot = MakeTool(20303, 1, {2000, 30000});
+  ASSERT_EQ(Cut(&slot, 1.3, 1), 0);
+  EXPECT_TRUE(ModelSound());
+  ASSERT_EQ(Cut(&slot, 2.7, 1), 0);
+  EXPECT_TRUE(ModelSound());
+  ExpectMass(1.2 * 2 * 0.06, {2, 1, 0.03});
+  for (std::uint32_t id : {1u, 2u}) {
+    const ModelFace* sheet = FaceWithId(id);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->box, nullptr);
+    EXPECT_NEAR(sheet->box->min.x, 1.4, 1e-12) << id;
+    EXPECT_NEAR(sheet->box->max.x, 2.6, 1e-12) << id;
+  }
+  EXPECT_EQ(CountActiveFaces(), 6);
+}
+
 TEST_F(Punch, TakingAnOperationsFacesOutGivesItsMassBack) {
   ASSERT_EQ(Cut(&round1, 2, 1), 0);
   const Vec3 down = {0, 0, -1};
