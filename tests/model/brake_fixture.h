@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/brake.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
 #include "model_fixture.h"

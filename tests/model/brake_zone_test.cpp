@@ -350,7 +350,7 @@ TEST_F(BrakeUse, RunningOutOfMemoryAnywhereFailsCleanly) {
     // Refused before any change or changed and to be rebuilt, for memory and nothing else; done
     // only when every allocation was had: never a half-made success, never a clearance fault.
     if (failed) {
-      EXPECT_TRUE(r == kBrakeMemoryText || r == -kBrakeMemoryText) << pass << ": " << r;
+      EXPECT_TRUE(r == kMemoryText || r == -kMemoryText) << pass << ": " << r;
     } else {
       EXPECT_EQ(r, 0) << pass;
     }
