@@ -153,8 +153,9 @@ TEST_F(PunchSequence, PunchesOnAGridLeaveAWholeModelOrNoChange) {
 // wrong, nor one changed by a cut that then fails.
 TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
   int done = 0, negative = 0;
-  // Seed 30 cuts the sheet into pieces of one size, which both sheet faces must tell apart alike.
-  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 30u}) {
+  // Seed 30 cuts the sheet into pieces of one size, which both sheet faces must tell apart alike;
+  // seed 123 punches an oval over a smaller one that touches it where its sides meet its arcs.
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 30u, 123u}) {
     std::mt19937 rng(seed * 7919);
     std::uniform_int_distribution<int> gx(-1, 32), gy(-1, 16), gs(1, 8);
     for (int run = 0; run < 5; ++run) {

@@ -333,6 +333,11 @@ TEST_F(Punch, CutsOverEarlierHoles) {
        {{MakeTool(20303, 1, {6000, 2000}), 0.75, 1.75}, {MakeTool(20303, 1, {6000, 3000}), 0.75, 1.75}}, 0.18, -1, 4},
       // The notch runs along the small hole's side: what is left of the hole joins the outer
       // boundary through the notch's own new edges only.
+      // The smaller oval's ends touch the larger one's sides where they meet its arcs: that hole
+      // goes whole, and nothing of it is left for the outline to meet there.
+      {"an oval over a smaller one, turned, that touches it at the ends of its sides",
+       {{Turned(MakeTool(20302, 2, {2500, 6250}), 90), 3.5, 0.5}, {MakeTool(20302, 2, {6250, 8750}), 3.5, 0.625}},
+       kPi * 0.3125 * 0.3125 + 0.625 * 0.25, -1, 4},
       {"a notch over a hole whose side it runs along",
        {{MakeTool(20301, 1, {1250, 1250}), 1.5, 1.75}, {Turned(MakeTool(20303, 1, {7500, 6250}), 90), 1.75, 1.875}},
        0.625 * 0.5, -1, 0},
