@@ -257,8 +257,13 @@ int ReadRecords(BoundedFile* f, ReadState& st) {
   std::vector<std::uint8_t> body(1);
   for (;;) {
     std::uint8_t head[4];
-    // A missing or partial head ends the file, as does the end type.
-    if (!ReadExactly(f, head, 4)) return 1;
+    // Only the end of the file ends the records (stray bytes too few for a head are left), or
+    // the end type. A head that cannot be read is a read error: nothing of the file is kept.
+    if (BytesLeft(f) < 4) return 1;
+    if (!ReadExactly(f, head, 4)) {
+      ShowErrorMessage(kNotOperationsFileText);
+      return 0;
+    }
     std::uint16_t type = GetLE16(head);
     std::uint16_t length = GetLE16(head + 2);
     if (type == kRecordEnd) return 1;
