@@ -5,35 +5,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "temp_directory.h"
+
 namespace fixtures {
 
-// A fresh directory for this test process's files, removed with everything in it when the
-// process ends (a forked child that ends with _exit leaves it to its parent).
-inline const std::string& TempDirectory() {
-  struct Made {
-    std::string path;
-    ~Made() {
-      std::error_code ec;
-      if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-  };
-  static Made dir = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/varenlok-fixtures-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    const char* made = mkdtemp(buf.data());
-    return Made{made ? std::string(made) : std::string()};
-  }();
-  static const std::string fallback = "/tmp";
-  return dir.path.empty() ? fallback : dir.path;
-}
+// A fresh directory for this test process's files, removed when the process ends.
+inline const std::string& TempDirectory() { return ProcessTempDirectory("varenlok-fixtures"); }
 
 inline std::string TempPath(const std::string& name) { return TempDirectory() + "/" + name; }
 
