@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -135,6 +136,19 @@ void FlushDirectory(const std::string& dir) {
   close(fd);
 }
 
+// The process's umask, read without changing it (umask() would change it for other threads
+// for a moment); the usual 022 when the system does not say.
+mode_t CurrentUmask() {
+  std::FILE* f = std::fopen("/proc/self/status", "re");
+  if (!f) return 022;
+  char line[256];
+  unsigned mask = 022;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+  std::fclose(f);
+  return static_cast<mode_t>(mask & 0777);
+}
+
 // The new file's permissions: the old file's, or for a first file what the user's umask allows.
 mode_t NewFileMode(const std::string& path, std::int64_t* oldModifiedNs) {
   struct stat st;
@@ -143,9 +157,7 @@ mode_t NewFileMode(const std::string& path, std::int64_t* oldModifiedNs) {
     return st.st_mode & 07777;
   }
   *oldModifiedNs = 0;
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  return 0666 & ~CurrentUmask();
 }
 
 // Writes bytes as the new contents of path; true when the file was replaced.
