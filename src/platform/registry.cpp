@@ -181,6 +181,9 @@ RegValue* FindValue(RegKey& key, const std::string& name) {
   auto it = key.byName.find(SettingsNameKey(name));
   return it == key.byName.end() ? nullptr : &key.values[it->second];
 }
+const RegValue* FindValue(const RegKey& key, const std::string& name) {
+  return FindValue(const_cast<RegKey&>(key), name);
+}
 
 void IndexValues(RegKey& key) {
   key.byName.clear();
@@ -423,7 +426,7 @@ LSTATUS RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* d
   auto doc = LoadRoot(root);
   if (!doc) return ERROR_FILE_NOT_FOUND;
   const RegKey* k = FindKey(*doc, path);
-  const RegValue* v = k ? FindValue(const_cast<RegKey&>(*k), name ? name : "") : nullptr;
+  const RegValue* v = k ? FindValue(*k, name ? name : "") : nullptr;
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->type;
   DWORD needed = static_cast<DWORD>(v->data.size());

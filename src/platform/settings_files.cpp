@@ -163,7 +163,8 @@ mode_t NewFileMode(const std::string& path, std::int64_t* oldModifiedNs) {
 // Writes bytes as the new contents of path; true when the file was replaced.
 bool WriteReplacement(const std::string& path, const std::string& bytes, SettingsFileStamp* written) {
   std::string dir = DirectoryOf(path);
-  std::string name = path.substr(dir.size() == 1 && path[0] == '/' ? 1 : dir.size() + 1);
+  const std::size_t cut = path.find_last_of('/');
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
   RemoveStaleTemporaries(dir, name);
   std::int64_t oldModifiedNs = 0;
   mode_t mode = NewFileMode(path, &oldModifiedNs);
