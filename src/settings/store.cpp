@@ -300,4 +300,8 @@ int AskMessage(std::uint32_t titleId, std::uint32_t textId, std::uint32_t style)
   return MessageBox(MessageOwner(), text.c_str(), titleId ? caption.c_str() : nullptr, type);
 }
 
-void ResetSettingsStoreForTest() { gStore = SettingsStoreState{0, HKEY_CURRENT_USER, {}, nullptr}; }
+void ResetSettingsStoreForTest() {
+  gStore = SettingsStoreState{0, HKEY_CURRENT_USER, {}, nullptr};
+  ResetRegistryForTest();  // the stores' parsed files
+  ResetProfileForTest();
+}
