@@ -2,7 +2,7 @@
 // the paste list, and the remapping of pasted references to the pasted copies.
 #include <cstring>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "document/edit_links.h"
 #include "document/operation_check.h"
 #include "document/operation_list.h"
@@ -12,11 +12,13 @@
 #include "document/selection.h"
 #include "kernel/alloc.h"
 #include "platform/clipboard.h"
+#include "settings/settings_links.h"
 
 namespace {
 
 constexpr char kFormatName[] = "QX_OPER";
-HWND Frame() { return gEditLinks.frameWindow ? gEditLinks.frameWindow() : nullptr; }
+
+HWND Frame() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
 
 bool KnownMachine(std::uint32_t kind) {
   kind &= MachineKindMask;

@@ -1,7 +1,7 @@
 // The one check of an operation's tool and placement records that come from outside the program
 // (an operations file, the clipboard): what a record must hold before an operation is made of it.
 #pragma once
-#include "document/records.h"
+#include "records/document_records.h"
 
 // A tool: a tool code, at most six dimensions, a finite direction that is not zero, a finite
 // rotation. Its texts are fields (read with their size), so they need not end in a NUL.

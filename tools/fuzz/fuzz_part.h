@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "clear_document.h"
 #include "fuzz_input.h"
 #include "document/doc_header.h"
 #include "document/fab_validate.h"
@@ -62,14 +63,6 @@ inline void ValidateAndRebuild() {
 inline void ClearPart() {
   FreeModel();
   EdgeChainReset();
-  if (OperationList) ListFreeWith(OperationList, FreeOperation);
-  OperationList = nullptr;
-  FreeNotes();
-  FreeToolList();
-  OperationListStateReset();
-  std::memset(&gStock, 0, sizeof gStock);
-  std::memset(&gDocumentHeader, 0, sizeof gDocumentHeader);
-  std::memset(&CurrentTool, 0, sizeof CurrentTool);
-  PlacementStateReset();
+  ClearDocumentForTest();
   ResetFabricatorState();
 }
