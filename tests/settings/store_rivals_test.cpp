@@ -69,7 +69,7 @@ TEST_P(StoreRivalsTest, AValueStoredWhileAnotherProcessReadsWithWriteDefaultIsKe
     // The rival stores the user's values, each round after a pause of its own.
     std::mt19937 random(12345);
     for (int round = 0; round < kRounds && Receive(go[0]); ++round) {
-      std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 800));
       std::string text = "user " + std::to_string(round);
       PutIntSetting(kSectionDisplay, kGridOn, 1000 + round);
       PutStrSetting(kSectionDisplay, kSpacing, text.c_str());
@@ -165,7 +165,26 @@ TEST_P(StoreRivalsTest, AStoppedLockHolderMakesWritesFailWithinTheBound) {
   EXPECT_EQ(GetIntSetting(kSectionDisplay, kGridOn, 0, 0), 3);
 }
 
+// The store on disk for one test (the fixture's may be in memory), put back and removed after it.
+struct StoreOnDisk {
+  std::string& dir;
+  std::string kept;
+  explicit StoreOnDisk(std::string& fixtureDir) : dir(fixtureDir), kept(fixtureDir) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vl-settings-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir = pattern;
+    SetSettingsDirectory(dir.c_str());
+  }
+  ~StoreOnDisk() {
+    std::error_code ec;
+    if (dir != kept) std::filesystem::remove_all(dir, ec);
+    dir = kept;
+    SetSettingsDirectory(dir.c_str());
+  }
+};
+
 TEST_P(StoreRivalsTest, AWriterKilledAnywhereLeavesAWholeStoreAndTheNextWriteNoTemporary) {
+  // On disk, where a write's flush gives a kill time to land between the write and the rename.
+  StoreOnDisk disk(dir_);
   constexpr int kKept = 40;
   for (int i = 0; i < kKept; ++i) {
     std::string key = "File" + std::to_string(i);
