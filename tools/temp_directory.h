@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-// The folder "<prefix>-XXXXXX", made on first use; "/tmp" when it cannot be made. A forked child
-// that ends with _exit leaves it to its parent.
-inline const std::string& ProcessTempDirectory(const char* prefix) {
+// The folder "<prefix>-XXXXXX" (under base when given), made on first use; "/tmp" when it cannot
+// be made. A forked child that ends with _exit leaves it to its parent.
+inline const std::string& ProcessTempDirectory(const char* prefix, const char* base = nullptr) {
   struct Made {
     std::string path;
     ~Made() {
@@ -15,9 +15,10 @@ inline const std::string& ProcessTempDirectory(const char* prefix) {
       if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
   };
-  static Made dir = [prefix] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+  static Made dir = [prefix, base] {
+    const char* tmp = std::getenv("TMPDIR");
+    const char* under = base ? base : (tmp && *tmp ? tmp : "/tmp");
+    std::string pattern = std::string(under) + "/" + prefix + "-XXXXXX";
     return Made{mkdtemp(pattern.data()) ? pattern : std::string()};
   }();
   static const std::string fallback = "/tmp";

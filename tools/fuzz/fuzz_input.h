@@ -2,6 +2,8 @@
 // input's file and the settings (removed when the fuzzer ends), the bytes written to a file, and
 // message boxes that answer at once with their log cleared.
 #pragma once
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,8 +13,11 @@
 #include "platform/settings_files.h"
 #include "temp_directory.h"
 
-// The target's folder, removed with its contents when the process exits.
-inline const std::string& FuzzDirectory() { return ProcessTempDirectory("varenlok-fuzz"); }
+// The target's folder, removed with its contents when the process exits; in memory when the system
+// has /dev/shm, since the settings store flushes every write to disk.
+inline const std::string& FuzzDirectory() {
+  return ProcessTempDirectory("varenlok-fuzz", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : nullptr);
+}
 
 // The settings of the run live in the target's folder too.
 inline void UseFuzzSettings() { SetSettingsDirectory(FuzzDirectory().c_str()); }
