@@ -68,6 +68,8 @@ void Destroyed(HWND frame) {
   if (menu != nullptr) DestroyMenu(menu);
   if (frame == gFrame.frameWindow) {
     PostQuitMessage(0);
+    if (gFrame.frameAccelerators != nullptr) DestroyAcceleratorTable(gFrame.frameAccelerators);
+    gFrame.frameAccelerators = nullptr;
     gFrame.frameWindow = nullptr;
     gFrame.mdiClientWindow = nullptr;
     gFrame.activePartView = nullptr;

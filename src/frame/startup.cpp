@@ -226,7 +226,8 @@ int RunMessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
-int RunMainWindow(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int) {
+int CreateMainWindow(HINSTANCE instance, HINSTANCE previous, HWND* frame) {
+  *frame = nullptr;
   gFrame.appInstance = instance;
   ReadVersionInfo();
   gFrame.frameTitle = LoadText(kStrFrameTitle, 20);
@@ -236,15 +237,21 @@ int RunMainWindow(HINSTANCE instance, HINSTANCE previous, const char* commandLin
     ShowErrorMessage(kStrClassRegistrationFailed);
     return -1;
   }
-  HWND frame = CreateWindowEx(0, gFrame.frameClass.c_str(), gFrame.frameTitle.c_str(), kFrameStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
-  if (frame == nullptr) {
+  *frame = CreateWindowEx(0, gFrame.frameClass.c_str(), gFrame.frameTitle.c_str(), kFrameStyle, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  if (*frame == nullptr) {
     UnregisterWindowClasses();
     return 2;
   }
-  gFrame.frameWindow = frame;
-  SetWindowPlacement(frame, &gFrame.framePlacement);
-  UpdateWindow(frame);
+  gFrame.frameWindow = *frame;
+  SetWindowPlacement(*frame, &gFrame.framePlacement);
+  UpdateWindow(*frame);
+  return 0;
+}
+
+int RunMainWindow(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int) {
+  HWND frame = nullptr;
+  if (int code = CreateMainWindow(instance, previous, &frame); code != 0) return code;
   if (commandLine != nullptr && *commandLine != '\0') OpenDocument(frame, commandLine);
   int code = RunMessageLoop();
   UnregisterWindowClasses();

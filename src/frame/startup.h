@@ -13,6 +13,8 @@ inline constexpr unsigned kSplashHighColour = 4;
 // The entry: the splash, then RunMainWindow. The exit code: 0, -1 when a class or the splash
 // cannot be made, 2 when the frame is not made.
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);
+// The frame's part of the start: version, classes, the frame made and placed; 0, -1 or 2.
+int CreateMainWindow(HINSTANCE instance, HINSTANCE previous, HWND* frame);
 int RunMainWindow(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);
 int ReadVersionInfo();
 int RegisterWindowClasses();  // 0, or -1 when one failed
