@@ -61,7 +61,7 @@ inline void ResetProgramState() {
 }
 
 class FrameTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
            ("varenlok-frame-" + std::to_string(::getpid()) + "-" +
