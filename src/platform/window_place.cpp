@@ -32,7 +32,8 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
   QWidget* host = hwnd->host;
   bool minimised = host->isMinimized();
   bool maximised = host->isMaximized();
-  QRect normal = host->frameGeometry();
+  // The rectangle as SetWindowPos places it: the frame's position and the window's own size.
+  QRect normal(host->pos(), host->size());
   if (minimised || maximised) {
     QRect g = host->normalGeometry();
     if (g.isValid()) normal = g;
