@@ -91,8 +91,7 @@ def splash():
         put(x, 110, (90, 90, 100))
         put(x, 111, (240, 240, 250))
     text(put, 60, 172, "VARENLOK", 4, (250, 210, 60))
-    text(put, 60 + 1, 172 + 1, "", 4, (0, 0, 0))
-    text(put, 262, 200, "SHEET METAL DESIGN", 1, (200, 210, 230))
+    text(put, W - 6 * 18 - 8, 200, "SHEET METAL DESIGN", 1, (200, 210, 230))
     return img
 
 
