@@ -11,7 +11,7 @@
 #include "frame/frame.h"
 #include "frame/frame_state.h"
 #include "frame/frame_window.h"
-#include "frame/part_view_standin.h"
+#include "view/part_view.h"
 #include "frame/recent_files.h"
 #include "platform/controls.h"
 #include "platform/help.h"
@@ -62,7 +62,7 @@ void ActivatePartView() {
 HWND TopmostChild() { return gFrame.mdiClientWindow ? GetWindow(gFrame.mdiClientWindow, GW_CHILD) : nullptr; }
 
 void SelectNeighbour(HWND, UINT id, WORD, LPARAM) {
-  if (TopmostChild() == View() && View() != nullptr && gFrame.promptMode != kPromptDragging)
+  if (TopmostChild() == View() && View() != nullptr && gFrame.promptMode != kPromptModifyDimension)
     SelectNextOperation(id == kCmdNextOperation ? 1 : 0);
 }
 
@@ -111,7 +111,7 @@ void EditCut(HWND, UINT, WORD, LPARAM) { CutSelection(); }
 void EditCopy(HWND, UINT, WORD, LPARAM) { CopySelection(); }
 void EditPaste(HWND, UINT, WORD, LPARAM) { PasteOperations(); }
 void EditDelete(HWND, UINT, WORD, LPARAM) {
-  if (gFrame.promptMode != kPromptDragging) DeleteSelectedOperations();
+  if (gFrame.promptMode != kPromptModifyDimension) DeleteSelectedOperations();
 }
 
 void ViewCommand(HWND frame, UINT id, WORD, LPARAM) { ChooseView(frame, static_cast<int>(id - kCmdViewFirst)); }
@@ -261,8 +261,8 @@ void ChooseView(HWND frame, int index) {
   gFrame.shopPatternMode = 0;
   SetViewFoldState(gFrame.unfolded, 0);
   if (index != gFrame.currentViewIndex || index == kViewCustom) {
-    if (gFrame.promptMode == kPromptPlacing || gFrame.promptMode == kPromptPlacingPaste)
-      gFrame.promptMode = kPromptRebuildOutline;
+    if (gFrame.promptMode == kPromptPositionOperation || gFrame.promptMode == kPromptPlacePaste)
+      gFrame.promptMode = kPromptViewChanged;
     gFrame.currentViewIndex = index;
     RefreshPartImage(1, 1);
   }

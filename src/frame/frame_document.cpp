@@ -8,7 +8,7 @@
 #include "document/rebuild.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
-#include "frame/part_view_standin.h"
+#include "view/part_view.h"
 #include "frame/recent_files.h"
 #include "platform/commdlg.h"
 #include "platform/file.h"
@@ -32,7 +32,7 @@ constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLEHOOK | 
 // The Open dialog's filter: string 1000 cut after its first two separators (the string's last
 // character), so that only the operations files are offered.
 std::string OpenFilter() {
-  std::string s = FindString(nullptr, kStrOpenFilter) ? FindString(nullptr, kStrOpenFilter) : "";
+  std::string s = FindString(nullptr, kOpenFilterText) ? FindString(nullptr, kOpenFilterText) : "";
   if (s.empty()) return std::string("\0\0", 2);
   char separator = s.back();
   std::string out;
@@ -114,7 +114,7 @@ int OpenDocument(HWND owner, const char* path) {
   if (!ReadOperationsFile(chosen.c_str())) {
     // Whatever the failed read built is discarded, so that none of it flows into the next part.
     ClearPart();
-    ShowErrorMessage(kStrCouldNotRead);
+    ShowErrorMessage(kCouldNotReadText);
     gFrame.documentTitle = gFrame.untitledText;
     return 0;
   }
@@ -128,9 +128,9 @@ int OpenDocument(HWND owner, const char* path) {
   if (gFrame.activePartView == nullptr) CreatePartView(gFrame.documentTitle.c_str());
   InvalidateRect(frame, nullptr, TRUE);
   UpdateWindow(frame);
-  gFrame.promptMode = kPromptOpening;
+  gFrame.promptMode = kPromptOpeningPart;
   RebuildModel(0, 0, 1);
-  gFrame.promptMode = gFrame.currentMachineCommand != 0 ? kPromptSelectTool : kPromptSelectMachine;
+  gFrame.promptMode = gFrame.currentMachineCommand != 0 ? kPromptSelect : kPromptNoMachine;
   gFrame.documentCaption = gFrame.documentTitle;
   ShowCaption();
   SetDocumentSaved(changed ? 0 : 1);

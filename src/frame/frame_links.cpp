@@ -1,22 +1,23 @@
-// The frame's wiring: what the settings, the document, undo and the clipboard, the part reader and
-// the rebuild call above themselves, answered from the frame state, its menus and its windows.
+// The frame's wiring: what the settings, the document, undo and the clipboard, the part reader, the
+// rebuild and the part view call above themselves, answered from the frame state, its menus and windows.
 #include "frame/frame_links.h"
 
 #include "document/document_links.h"
 #include "document/edit_links.h"
 #include "document/part_links.h"
-#include "document/rebuild.h"
+#include "document/rebuild_links.h"
 #include "document/snap.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
-#include "frame/part_view_standin.h"
+#include "view/part_view.h"
 #include "kernel/alloc.h"
 #include "platform/accel.h"
 #include "platform/gdi.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
+#include "view/view_frame_links.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -62,7 +63,6 @@ void RegisterFrameLinks() {
   gSettingsLinks.frameWindow = Frame;
   gSettingsLinks.repaintMdiChildren = RepaintMdiChildren;
 
-  gDocumentLinks.partViewWindow = [] { return gFrame.activePartView; };
   gDocumentLinks.currentViewIndex = [] { return gFrame.currentViewIndex; };
   gDocumentLinks.promptMode = [] { return static_cast<int>(gFrame.promptMode); };
   gDocumentLinks.setDocumentSaved = [](int saved) { SetDocumentSaved(saved); };
@@ -71,7 +71,6 @@ void RegisterFrameLinks() {
   gDocumentLinks.productName = gFrame.productName;
   gDocumentLinks.productVersion = gFrame.productVersion;
 
-  gEditLinks.frameWindow = Frame;
   gEditLinks.enableCommand = EnableCommand;
 
   gPartLinks.setCurrentStockLibraryId = [](std::uint16_t id) { gFrame.currentStockLibraryId = id; };
@@ -83,10 +82,21 @@ void RegisterFrameLinks() {
 
   gRebuildLinks.translateFrameMessage = TranslateFrameMessage;
   gRebuildLinks.setPromptMode = [](int mode) { gFrame.promptMode = static_cast<std::uint16_t>(mode); };
-  gRebuildLinks.layoutClient = [] {
-    if (gFrame.frameWindow != nullptr) LayoutMDIClient(gFrame.frameWindow);
-  };
-  gRebuildLinks.refreshPartImage = [](int repaint, int rectangles) { RefreshPartImage(repaint, rectangles); };
+
+  gViewFrameLinks.promptMode = [] { return static_cast<int>(gFrame.promptMode); };
+  gViewFrameLinks.setPromptMode = [](int mode) { gFrame.promptMode = static_cast<std::uint16_t>(mode); };
+  gViewFrameLinks.frameWindow = Frame;
+  gViewFrameLinks.mdiClientWindow = [] { return gFrame.mdiClientWindow; };
+  gViewFrameLinks.setMdiClientWindow = [](HWND client) { gFrame.mdiClientWindow = client; };
+  gViewFrameLinks.toolBarWindow = [] { return gFrame.toolBarWindow; };
+  gViewFrameLinks.statusBarWindow = [] { return gFrame.statusBarWindow; };
+  gViewFrameLinks.setActivePartView = [](HWND view) { gFrame.activePartView = view; };
+  gViewFrameLinks.documentOpen = [] { return DocumentIsOpen() ? 1 : 0; };
+  gViewFrameLinks.currentViewIndex = [] { return gFrame.currentViewIndex; };
+  gViewFrameLinks.unfolded = [] { return gFrame.unfolded; };
+  gViewFrameLinks.shopPatternMode = [] { return gFrame.shopPatternMode; };
+  gViewFrameLinks.applicationActive = [] { return gFrame.appActive ? 1 : 0; };
+  gViewFrameLinks.maximizeChildren = [] { return GetIntSetting(kSectionWindows, kMaximizeChildrenText, 1, 0) != 0 ? 1 : 0; };
 
   AllocSetFailureHook(AllocationFailed);
   RegisterPartViewLinks();

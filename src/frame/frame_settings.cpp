@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr UINT kStrPostMissing = 21;
-constexpr UINT kStrPostKey = 1905;
 constexpr int kExportPopup = 6;  // File/Export in the main menu
 constexpr std::size_t kPostTextSize = 80;
 using GetNCDescrFn = int (*)(char* name, int nameSize, char* description, int descriptionSize);
@@ -39,7 +37,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::string PostKey(int index) {
-  const char* base = FindString(nullptr, kStrPostKey);
+  const char* base = FindString(nullptr, kPostKeyText);
   return std::string(base != nullptr ? base : "Post") + std::to_string(index + 1);
 }
 
@@ -88,7 +86,7 @@ void ChooseDefaultShop() {
     vendor.replace(0, n, header.name, n);
   }
   CloseFabricatorFile(file);
-  PutStrSettingByName(kSectionVendors, FindString(nullptr, 1505), vendor.c_str());
+  PutStrSetting(kSectionVendors, kVendorKeyText, vendor.c_str());
   ReadVendorSetting();
 }
 
@@ -103,9 +101,9 @@ int LoadSettings(HWND frame) {
   BuildRecentFileMenu(frame);
   AddPostMenuItems(GetMenu(frame));
   LoadColors();
-  GetIntSetting(kSectionWindows, kStrMaximizeChildren, 1, 1);
+  GetIntSetting(kSectionWindows, kMaximizeChildrenText, 1, 1);
   char text[160] = "";
-  GetStrSetting(kSectionWindows, kStrPlacementKey, kDefaultPlacementText, text, sizeof text, 1);
+  GetStrSetting(kSectionWindows, kPlacementKeyText, kDefaultPlacementText, text, sizeof text, 1);
   if (!ParsePlacementText(text, &gFrame.framePlacement)) ParsePlacementText(kDefaultPlacementText, &gFrame.framePlacement);
   return 1;
 }
@@ -115,12 +113,12 @@ int SaveWindowPlacement(HWND frame) {
   BOOL maximised = FALSE;
   if (gFrame.mdiClientWindow != nullptr &&
       SendMessage(gFrame.mdiClientWindow, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)) != 0)
-    PutIntSetting(kSectionWindows, kStrMaximizeChildren, maximised ? 1 : 0);
+    PutIntSetting(kSectionWindows, kMaximizeChildrenText, maximised ? 1 : 0);
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (!GetWindowPlacement(frame, &placement)) return 1;
   gFrame.framePlacement = placement;
-  PutStrSetting(kSectionWindows, kStrPlacementKey, FormatPlacementText(placement).c_str());
+  PutStrSetting(kSectionWindows, kPlacementKeyText, FormatPlacementText(placement).c_str());
   return 1;
 }
 
@@ -132,7 +130,7 @@ int LoadPostDll(int index) {
   if (std::strlen(value) <= 2) return 0;
   gPostLibrary = LoadLibrary(value);
   if (gPostLibrary != nullptr) return 1;
-  const char* lead = FindString(nullptr, kStrPostMissing);
+  const char* lead = FindString(nullptr, kPostMissingText);
   std::string text = std::string(lead != nullptr ? lead : "") + value;
   MessageBox(gFrame.frameWindow, text.c_str(), gFrame.frameTitle.c_str(), MB_OK | MB_ICONEXCLAMATION);
   return 0;

@@ -1,7 +1,7 @@
 // The frame state's one record and its reset.
 #include "frame/frame_state.h"
 
-#include "document/records.h"
+#include "records/document_records.h"
 
 FrameState gFrame;
 

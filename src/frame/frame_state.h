@@ -8,6 +8,7 @@
 #include "platform/filetime.h"
 #include "platform/types.h"
 #include "platform/window.h"
+#include "resources/message_ids.h"
 
 // Command ids of the frame's menus and accelerators.
 enum FrameCommand : UINT {
@@ -83,38 +84,6 @@ enum FrameCommand : UINT {
   kCmdHelpIndex = 8200,
   kCmdHelpContext = 8250,
   kCmdAbout = 8300,
-};
-
-// String ids of the frame.
-enum FrameString : UINT {
-  kStrClassRegistrationFailed = 1,
-  kStrWindowCreationFailed = 2,
-  kStrCouldNotRead = 6,
-  kStrOpenFilter = 1000,
-  kStrSettingsFile = 1001,
-  kStrFrameTitle = 1002,
-  kStrFrameClass = 1003,
-  kStrUntitled = 1004,
-  kStrHelpFile = 1005,
-  kStrLogoIcon = 1006,
-  kStrReportIcon = 1007,
-  kStrRecentKey = 1489,
-  kStrMaximizeChildren = 1751,
-  kStrPlacementKey = 1752,
-  kStrFoldText = 25000,
-  kStrUnfoldText = 25001,
-};
-
-// Prompt modes (the status prompt's string id; the part view's interaction mode).
-enum : std::uint16_t {
-  kPromptNoPart = 50,
-  kPromptSelectMachine = 51,
-  kPromptSelectTool = 52,
-  kPromptPlacing = 56,
-  kPromptRebuildOutline = 59,
-  kPromptDragging = 61,
-  kPromptPlacingPaste = 66,
-  kPromptOpening = 99,
 };
 
 struct FrameState {

@@ -10,7 +10,7 @@
 #include "frame/frame.h"
 #include "frame/frame_settings.h"
 #include "frame/frame_state.h"
-#include "frame/part_view_standin.h"
+#include "view/part_view.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
@@ -87,17 +87,17 @@ LRESULT CreateFrame(HWND frame) {
   gFrame.msgQuit = RegisterWindowMessage("VarenlokQuit");
   gFrame.arrowCursor = LoadCursor(nullptr, IDC_ARROW);
   gFrame.waitCursor = LoadCursor(nullptr, IDC_WAIT);
-  gFrame.foldMenuText = LoadText(kStrFoldText);
-  gFrame.unfoldMenuText = LoadText(kStrUnfoldText);
+  gFrame.foldMenuText = LoadText(kFoldText);
+  gFrame.unfoldMenuText = LoadText(kUnfoldText);
   LoadOriginName();
-  gFrame.untitledText = LoadText(kStrUntitled);
+  gFrame.untitledText = LoadText(kUntitledText);
   gFrame.documentTitle = gFrame.untitledText;
   std::string program = GetProgramFilePath();
   gFrame.programDirectory = program.substr(0, program.find_last_of('/') + 1);
-  gFrame.helpFilePath = gFrame.programDirectory + LoadText(kStrHelpFile);
+  gFrame.helpFilePath = gFrame.programDirectory + LoadText(kHelpFileText);
   char windows[1024] = "";
   GetWindowsDirectory(windows, sizeof windows);
-  gFrame.settingsFilePath = std::string(windows) + "/" + LoadText(kStrSettingsFile);
+  gFrame.settingsFilePath = std::string(windows) + "/" + LoadText(kIniNameText);
 
   SetMenu(frame, LoadMenu(gFrame.appInstance, "NO_FILE"));
   gFrame.frameAccelerators = LoadAccelerators(gFrame.appInstance, gFrame.frameClass.c_str());
@@ -111,7 +111,7 @@ LRESULT CreateFrame(HWND frame) {
   gFrame.currentViewIndex = gDisplay.view;
   gFrame.unfolded = gDisplay.unfolded;
   SetFoldMenuItem(GetMenu(frame));
-  if (CreateMDIClient(frame) == nullptr) {
+  if (CreateMDIClient(frame, gFrame.appInstance) != 0 || gFrame.mdiClientWindow == nullptr) {
     gFrame.frameWindow = nullptr;
     return -1;
   }

@@ -12,7 +12,7 @@
 namespace {
 
 std::string SlotKey(int slot) {
-  const char* base = FindString(nullptr, kStrRecentKey);
+  const char* base = FindString(nullptr, kRecentKeyText);
   std::string key = base != nullptr && *base != '\0' ? base : "File1";
   key.back() = static_cast<char>('1' + slot);
   return key;

@@ -10,7 +10,7 @@
 #include "frame/frame.h"
 #include "frame/frame_links.h"
 #include "frame/frame_state.h"
-#include "frame/part_view_standin.h"
+#include "view/part_view.h"
 #include "platform/accel.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -53,7 +53,7 @@ void SplashCreate(HWND hwnd) {
   // The settings store is chosen before anything reads a setting.
   char windows[1024] = "";
   GetWindowsDirectory(windows, sizeof windows);
-  gFrame.settingsFilePath = std::string(windows) + "/" + LoadText(kStrSettingsFile, 127);
+  gFrame.settingsFilePath = std::string(windows) + "/" + LoadText(kIniNameText, 127);
   ChooseSettingsStore();
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetTimer(hwnd, kSplashTimer, kSplashMilliseconds, nullptr);
@@ -194,13 +194,13 @@ int RegisterWindowClasses() {
   frame.style = CS_HREDRAW | CS_VREDRAW;
   frame.lpfnWndProc = WndProc;
   frame.hInstance = gFrame.appInstance;
-  frame.hIcon = LoadIcon(gFrame.appInstance, FindString(nullptr, kStrLogoIcon));
+  frame.hIcon = LoadIcon(gFrame.appInstance, FindString(nullptr, kLogoIconText));
   frame.hCursor = LoadCursor(nullptr, IDC_ARROW);
   frame.hbrBackground = SysBrush(COLOR_APPWORKSPACE);
   frame.lpszClassName = gFrame.frameClass.c_str();
   if (RegisterClass(&frame) == 0) return -1;
   WNDCLASS view{};
-  view.style = CS_BYTEALIGNWINDOW | CS_OWNDC | CS_DBLCLKS;
+  view.style = CS_BYTEALIGNWINDOW | CS_CLASSDC | CS_DBLCLKS;
   view.lpfnWndProc = PartViewProc;
   view.hInstance = gFrame.appInstance;
   view.hIcon = frame.hIcon;
@@ -230,11 +230,11 @@ int CreateMainWindow(HINSTANCE instance, HINSTANCE previous, HWND* frame) {
   *frame = nullptr;
   gFrame.appInstance = instance;
   ReadVersionInfo();
-  gFrame.frameTitle = LoadText(kStrFrameTitle, 20);
-  gFrame.frameClass = LoadText(kStrFrameClass, 20);
+  gFrame.frameTitle = LoadText(kAppTitleText, 20);
+  gFrame.frameClass = LoadText(kFrameClassText, 20);
   RegisterFrameLinks();
   if (previous == nullptr && RegisterWindowClasses() != 0) {
-    ShowErrorMessage(kStrClassRegistrationFailed);
+    ShowErrorMessage(kClassRegistrationText);
     return -1;
   }
   *frame = CreateWindowEx(0, gFrame.frameClass.c_str(), gFrame.frameTitle.c_str(), kFrameStyle, CW_USEDEFAULT,
@@ -269,13 +269,13 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
   splash.hbrBackground = SysBrush(COLOR_BTNSHADOW);
   splash.lpszClassName = kSplashClass;
   if (RegisterClass(&splash) == 0) {
-    ShowInternalError(kStrClassRegistrationFailed);
+    ShowInternalError(kClassRegistrationText);
     return -1;
   }
   HWND window = CreateWindowEx(0, kSplashClass, nullptr, WS_POPUP | WS_VISIBLE | WS_DLGFRAME, 0, 0, 495, 383,
                                nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
-    ShowInternalError(kStrWindowCreationFailed);
+    ShowInternalError(kWindowCreationText);
     return -1;
   }
   UpdateWindow(window);

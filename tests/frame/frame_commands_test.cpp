@@ -127,13 +127,13 @@ TEST_F(FrameCommandsTest, TabAndDeleteLeaveTheOperationsAloneWhileDragging) {
   int operations = ListCount(OperationList);
   ASSERT_GE(operations, 2);
   gOps.selected = ListHead(OperationList);
-  gFrame.promptMode = kPromptDragging;
+  gFrame.promptMode = kPromptModifyDimension;
   Command(kCmdNextOperation);
   EXPECT_EQ(gOps.selected, ListHead(OperationList));
   ASSERT_EQ(SelectOperation(ListHead(OperationList)), 1);
   Command(kCmdDelete);
   EXPECT_EQ(ListCount(OperationList), operations);
-  gFrame.promptMode = kPromptSelectTool;
+  gFrame.promptMode = kPromptSelect;
   Command(kCmdNextOperation);
   EXPECT_NE(gOps.selected, ListHead(OperationList));
   ClearSelection();

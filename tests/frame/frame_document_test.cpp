@@ -54,8 +54,8 @@ TEST_F(FrameDocumentTest, EachSampleOpensWithTheMainMenuAndItsPartView) {
     ASSERT_NE(gFrame.activePartView, nullptr);
     EXPECT_EQ(Caption(gFrame.activePartView), gFrame.documentCaption);
     EXPECT_EQ(RecentFile(0), path);
-    EXPECT_TRUE(gFrame.promptMode == kPromptSelectTool || gFrame.promptMode == kPromptSelectMachine);
-    EXPECT_EQ(gFrame.promptMode == kPromptSelectTool, gFrame.currentMachineCommand != 0);
+    EXPECT_TRUE(gFrame.promptMode == kPromptSelect || gFrame.promptMode == kPromptNoMachine);
+    EXPECT_EQ(gFrame.promptMode == kPromptSelect, gFrame.currentMachineCommand != 0);
     EXPECT_NE(gFrame.currentMachineCommand, 20100u);
     std::uint64_t ticks = (static_cast<std::uint64_t>(gFrame.documentFileTime.dwHighDateTime) << 32) |
                           gFrame.documentFileTime.dwLowDateTime;

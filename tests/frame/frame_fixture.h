@@ -14,6 +14,7 @@
 #include "document/operation_list.h"
 #include "document/part_links.h"
 #include "document/rebuild.h"
+#include "document/rebuild_links.h"
 #include "document/selection.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
@@ -29,7 +30,7 @@
 #include "settings/display.h"
 #include "settings/dxf_options.h"
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
 #include "view/view_setup.h"
 

@@ -113,8 +113,8 @@ TEST_F(StartupTest, AKeyAClickOrTheTimerEndsTheSplashAndAMoveDoesNot) {
 
 TEST_F(StartupTest, AFirstRunStoresTheDefaultPlacementAndOpensTheFrameMaximised) {
   StartFrame();
-  EXPECT_EQ(Stored(kStrPlacementKey), "2 3 495 690 -4 -4 17 19 958 635");
-  EXPECT_EQ(GetIntSetting(kSectionWindows, kStrMaximizeChildren, -1, 0), 1);
+  EXPECT_EQ(Stored(kPlacementKeyText), "2 3 495 690 -4 -4 17 19 958 635");
+  EXPECT_EQ(GetIntSetting(kSectionWindows, kMaximizeChildrenText, -1, 0), 1);
   EXPECT_TRUE(IsZoomed(frame_));
   EXPECT_TRUE(IsWindowVisible(frame_));
 }
@@ -133,7 +133,7 @@ TEST_F(StartupTest, ASavedPlacementIsRestoredAndKeptOnTheScreen) {
   };
   for (const Line& l : lines) {
     SCOPED_TRACE(l.stored);
-    PutStrSetting(kSectionWindows, kStrPlacementKey, l.stored);
+    PutStrSetting(kSectionWindows, kPlacementKeyText, l.stored);
     StartFrame();
     EXPECT_EQ(IsZoomed(frame_) != 0, l.zoomed);
     EXPECT_FALSE(IsIconic(frame_));
@@ -159,7 +159,7 @@ TEST_F(StartupTest, ASavedPlacementIsRestoredAndKeptOnTheScreen) {
 }
 
 TEST_F(StartupTest, ClosingSavesThePlacementOnlyWithSaveWindowPositions) {
-  PutStrSetting(kSectionWindows, kStrPlacementKey, "0 1 -1 -1 -1 -1 100 80 700 580");
+  PutStrSetting(kSectionWindows, kPlacementKeyText, "0 1 -1 -1 -1 -1 100 80 700 580");
   StartFrame();
   ASSERT_EQ(OpenDocument(frame_, SamplePath("cover-plate").c_str()), 1);
   Drain();
@@ -169,7 +169,7 @@ TEST_F(StartupTest, ClosingSavesThePlacementOnlyWithSaveWindowPositions) {
   ASSERT_EQ(GetSaveWindowPositions(), 0);
   SendMessage(frame_, WM_CLOSE, 0, 0);
   ASSERT_FALSE(IsWindow(frame_));
-  EXPECT_EQ(Stored(kStrPlacementKey), "0 1 -1 -1 -1 -1 100 80 700 580");
+  EXPECT_EQ(Stored(kPlacementKeyText), "0 1 -1 -1 -1 -1 100 80 700 580");
   Drain();
   UnregisterWindowClasses();
   ResetProgramState();
@@ -182,13 +182,13 @@ TEST_F(StartupTest, ClosingSavesThePlacementOnlyWithSaveWindowPositions) {
   SendMessage(frame_, WM_CLOSE, 0, 0);
   ASSERT_FALSE(IsWindow(frame_));
   WINDOWPLACEMENT saved{};
-  ASSERT_TRUE(ParsePlacementText(Stored(kStrPlacementKey).c_str(), &saved));
+  ASSERT_TRUE(ParsePlacementText(Stored(kPlacementKeyText).c_str(), &saved));
   EXPECT_EQ(saved.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
   EXPECT_EQ(saved.rcNormalPosition.left, 60);
   EXPECT_EQ(saved.rcNormalPosition.top, 50);
   EXPECT_EQ(saved.rcNormalPosition.right, 560);
   EXPECT_EQ(saved.rcNormalPosition.bottom, 450);
-  EXPECT_EQ(GetIntSetting(kSectionWindows, kStrMaximizeChildren, -1, 0), 1);  // the part view was maximised
+  EXPECT_EQ(GetIntSetting(kSectionWindows, kMaximizeChildrenText, -1, 0), 1);  // the part view was maximised
   // The next start comes back there.
   Drain();
   UnregisterWindowClasses();

@@ -2,6 +2,7 @@
 // each sequence of commands leaves the view index, fold and shop-pattern state, the menu's checks,
 // the fold item's text and the number of rebuilds given in its line.
 #include "frame_fixture.h"
+#include "platform/window.h"
 
 namespace frametest {
 namespace {
@@ -22,8 +23,8 @@ class ViewStateTest : public FrameTest {
     Drain();
     ASSERT_EQ(gFrame.currentViewIndex, 0);
     ASSERT_EQ(gFrame.unfolded, 0);
-    gRefresh = gRebuildLinks.refreshPartImage;
-    gRebuildLinks.refreshPartImage = CountingRefresh;
+    gRefresh = gDocumentLinks.refreshPartImage;
+    gDocumentLinks.refreshPartImage = CountingRefresh;
     gRebuilds = 0;
   }
   int CheckedView() const {
@@ -84,25 +85,37 @@ TEST_F(ViewStateTest, CommandsMoveTheViewFoldAndShopPatternStateAndTheMenuChecks
   }
 }
 
+// The mode the part view finds when it paints: 59 asks it to make the placing outline anew, after
+// which it goes back to its steady mode.
+WNDPROC gViewProc = nullptr;
+int gModeAtPaint = -1;
+LRESULT RecordingViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT && gModeAtPaint < 0) gModeAtPaint = gFrame.promptMode;
+  return CallWindowProc(gViewProc, hwnd, message, wParam, lParam);
+}
+
 TEST_F(ViewStateTest, ChoosingAnotherViewWhilePlacingRebuildsTheOutline) {
   struct Line {
     std::uint16_t prompt;
     UINT command;
-    std::uint16_t after;
+    int atPaint;  // -1: no paint (the view did not change)
   };
   Open();
-  for (const Line& l : {Line{56, 3003, 59}, Line{66, 3004, 59}, Line{56, 3004, 56}, Line{52, 3002, 52},
+  gViewProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(gFrame.activePartView, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingViewProc)));
+  for (const Line& l : {Line{56, 3003, 59}, Line{66, 3004, 59}, Line{56, 3004, -1}, Line{52, 3002, 52},
                         Line{66, 3008, 59}}) {
     gFrame.promptMode = l.prompt;
+    gModeAtPaint = -1;
     Command(l.command);
-    EXPECT_EQ(gFrame.promptMode, l.after) << l.prompt << " " << l.command;
+    EXPECT_EQ(gModeAtPaint, l.atPaint) << l.prompt << " " << l.command;
   }
 }
 
 TEST_F(ViewStateTest, WithoutAPartTheViewCommandsDoNothingAndFoldOnlyTurnsTheFlag) {
   StartFrame();
-  gRefresh = gRebuildLinks.refreshPartImage;
-  gRebuildLinks.refreshPartImage = CountingRefresh;
+  gRefresh = gDocumentLinks.refreshPartImage;
+  gDocumentLinks.refreshPartImage = CountingRefresh;
   gRebuilds = 0;
   for (UINT id : {3002u, 3008u, 7300u, 7350u, 4550u, 4560u, 228u}) Command(id);
   EXPECT_EQ(gFrame.currentViewIndex, 0);
