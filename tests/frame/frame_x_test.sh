@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under a real X server (Xvfb, the xcb platform, input through XTEST): without a
 # display it says so; with one, each shipped sample shows the splash, then the frame with the main
-# menu; the menus opened by mouse and keys show their greyed items; the view and fold keys move the
-# menus' marks; File/Exit ends with 0; an unreadable file says "Could not read from file." and
+# menu and the part where the camera puts it; the menus opened by mouse and keys show their greyed
+# items; the views and the fold change the picture and the menus' marks; File/Exit ends with 0; an unreadable file says "Could not read from file." and
 # leaves an untitled frame that still works.
 # Usage: frame_x_test.sh VARENLOK XCHECK SOURCE_DIR SAMPLES_DIR SHOT_DIR   (77: no Xvfb, skipped)
 set -u
@@ -120,6 +120,62 @@ check_splash() {
   "$xcheck" gone "$id" 5000 || fail "a click did not end the splash"
 }
 
+# The round rings of a colour (punch 0000ff by default, drill 800000) inside the part view (the frame
+# below its menu bar): "CX CY" for each patch as wide as it is high with the background at its middle.
+rings() {
+  "$xcheck" blobs "${1:-0000ff}" "$fx" $((fy + 50)) "$fw" $((fh - 50)) |
+    awk '$3 >= 8 && ($3 - $4 <= 2 && $4 - $3 <= 2) && $5 == "ffffff" { print $1, $2 }'
+}
+
+# The rings' box: "COUNT WIDTH/HEIGHT" of the rectangle their centres span.
+ring_box() {
+  awk '{ n++; if (n == 1 || $1 < x0) x0 = $1; if (n == 1 || $1 > x1) x1 = $1;
+         if (n == 1 || $2 < y0) y0 = $2; if (n == 1 || $2 > y1) y1 = $2 }
+       END { printf "%d %.3f\n", n, (y1 > y0) ? (x1 - x0) / (y1 - y0) : 0 }'
+}
+
+# The part's picture as the camera predicts it: seen from the top, the holes' rings lie where the
+# part puts them (their centres span the holes' rectangle, so its width-to-height ratio is the
+# part's); seen from the front, the sheet is edge-on and no hole shows as a ring; unfolding turns
+# the upright flange's holes into rings too.
+check_picture() {  # NAME
+  local box
+  "$xcheck" key ctrl+t F4
+  sleep 1
+  case "$1" in
+    cover-plate)
+      box=$(rings | ring_box)
+      awk -v b="$box" 'BEGIN { split(b, v, " "); exit !(v[1] == 4 && v[2] > 1.73 && v[2] < 1.77) }' ||
+        fail "cover-plate from the top: want the 4 holes' rings spanning 7 x 4 in, got $box"
+      "$xcheck" key ctrl+f F4
+      sleep 1
+      [ -z "$(rings)" ] || fail "cover-plate from the front shows rings: $(rings | tr '\n' ' ')"
+      "$xcheck" blobs 0000ff "$fx" $((fy + 50)) "$fw" $((fh - 50)) |
+        awk 'NR == 1 { y = $2 } $2 - y > 2 || y - $2 > 2 { bad = 1 } END { exit bad || NR == 0 }' ||
+        fail "cover-plate from the front: the holes are not on one line"
+      ;;
+    angle-bracket)
+      box=$(rings | ring_box)
+      [ "${box%% *}" -eq 2 ] || fail "the folded bracket from the top: want the base's 2 rings, got $box"
+      "$xcheck" key F5
+      sleep 1
+      "$xcheck" key F4
+      sleep 1
+      box=$(rings | ring_box)
+      awk -v b="$box" 'BEGIN { split(b, v, " "); exit !(v[1] == 4 && v[2] > 1.97 && v[2] < 2.03) }' ||
+        fail "the unfolded bracket from the top: want 4 rings spanning 4 x 2 in, got $box"
+      "$xcheck" key F5
+      ;;
+    tapped-strap)
+      # Three drilled holes on the strap's middle line, 1.5 in apart.
+      rings 800000 | sort -n | awk 'NR == 1 { x = $1; y = $2 } NR == 2 { d = $1 - x; m = $1 }
+          { if ($2 - y > 2 || y - $2 > 2) bad = 1 } NR == 3 { e = $1 - m; if (e - d > 2 || d - e > 2) bad = 1 }
+          END { exit bad || NR != 3 }' || fail "the strap from the top: want 3 drilled rings evenly on a line, got $(rings 800000 | tr '\n' ' ')"
+      ;;
+  esac
+  "$xcheck" key ctrl+i F4
+}
+
 frame_geo=""
 frame_id=""
 wait_frame() {
@@ -154,6 +210,7 @@ alt+o|Options|&Environment...;D&XF Output...
 alt+w|Window|&Cascade [grey];&Tile [grey];&Design [check]
 alt+h|Help|&Contents;&About Varenlok...
 MENUS
+  check_picture "$name"
   # The eight views and the fold by their keys, seen in the menus' marks.
   for step in "ctrl+t|&Top\tCtrl+T [check]" "ctrl+f|&Front\tCtrl+F [check]" "ctrl+r|&Right\tCtrl+R [check]" \
               "ctrl+shift+t|&Bottom\tCtrl+Shift+T [check]" "ctrl+shift+f|B&ack\tCtrl+Shift+F [check]" \

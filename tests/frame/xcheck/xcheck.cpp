@@ -7,6 +7,9 @@
 //   xcheck pixel X Y                           the screen's colour there: RRGGBB
 //   xcheck bmppixel FILE.bmp X Y               a pixel of an uncompressed 8-bit bitmap file: RRGGBB
 //   xcheck shot FILE.ppm                       the whole screen
+//   xcheck blobs RRGGBB X Y W H                each 8-connected patch of that colour inside the
+//                                              rectangle: "CX CY W H RRGGBB" (its box's centre and
+//                                              size, the colour at the centre), largest first
 //   xcheck move X Y | click X Y [BUTTON]       the pointer moved there (and clicked)
 //   xcheck key SPEC...                         keys pressed and let go, e.g. alt+f Right Escape ctrl+shift+t F5
 //   xcheck close ID                            the window manager's close request
@@ -14,6 +17,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -201,6 +205,52 @@ int BitmapPixel(const char* path, int x, int y) {
   return 0;
 }
 
+int Blobs(std::uint32_t colour, int x0, int y0, int w, int h) {
+  std::vector<std::uint32_t> rgb;
+  if (!Grab(&rgb)) return 6;
+  int sw = gScreen->width_in_pixels, sh = gScreen->height_in_pixels;
+  x0 = std::max(0, x0);
+  y0 = std::max(0, y0);
+  int x1 = std::min(sw, x0 + w), y1 = std::min(sh, y0 + h);
+  std::vector<char> seen(rgb.size(), 0);
+  struct Patch {
+    int minX, minY, maxX, maxY, count;
+  };
+  std::vector<Patch> patches;
+  auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * sw + x; };
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (seen[at(x, y)] || rgb[at(x, y)] != colour) continue;
+      Patch p{x, y, x, y, 0};
+      std::vector<std::pair<int, int>> stack{{x, y}};
+      seen[at(x, y)] = 1;
+      while (!stack.empty()) {
+        auto [px, py] = stack.back();
+        stack.pop_back();
+        ++p.count;
+        p.minX = std::min(p.minX, px);
+        p.maxX = std::max(p.maxX, px);
+        p.minY = std::min(p.minY, py);
+        p.maxY = std::max(p.maxY, py);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = px + dx, ny = py + dy;
+            if (nx < x0 || ny < y0 || nx >= x1 || ny >= y1 || seen[at(nx, ny)] || rgb[at(nx, ny)] != colour) continue;
+            seen[at(nx, ny)] = 1;
+            stack.push_back({nx, ny});
+          }
+      }
+      patches.push_back(p);
+    }
+  }
+  std::sort(patches.begin(), patches.end(), [](const Patch& a, const Patch& b) { return a.count > b.count; });
+  for (const Patch& p : patches) {
+    int cx = (p.minX + p.maxX) / 2, cy = (p.minY + p.maxY) / 2;
+    std::printf("%d %d %d %d %06x\n", cx, cy, p.maxX - p.minX + 1, p.maxY - p.minY + 1, rgb[at(cx, cy)]);
+  }
+  return 0;
+}
+
 int Close(xcb_window_t win) {
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
@@ -287,6 +337,9 @@ int main(int argc, char** argv) {
       Fake(XCB_BUTTON_RELEASE, button, x, y);
     }
     result = 0;
+  } else if (cmd == "blobs" && argc == 7) {
+    result = Blobs(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 16)), std::atoi(argv[3]), std::atoi(argv[4]),
+                   std::atoi(argv[5]), std::atoi(argv[6]));
   } else if (cmd == "key" && argc >= 3) {
     result = Keys(argc - 2, argv + 2);
   } else if (cmd == "close" && argc == 3) {
