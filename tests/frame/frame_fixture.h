@@ -10,6 +10,7 @@
 
 #include "document/document_links.h"
 #include "document/edit_links.h"
+#include "document/document_reset.h"
 #include "document/fabricator.h"
 #include "document/operation_list.h"
 #include "document/part_links.h"
@@ -20,6 +21,7 @@
 #include "frame/frame_state.h"
 #include "frame/startup.h"
 #include "kernel/alloc.h"
+#include "model/model_reset.h"
 #include "platform/menu.h"
 #include "platform/message.h"
 #include "platform/msgbox.h"
@@ -31,7 +33,9 @@
 #include "settings/dxf_options.h"
 #include "settings/environment.h"
 #include "settings/settings_links.h"
+#include "settings/settings_reset.h"
 #include "settings/store.h"
+#include "view/view_reset.h"
 #include "view/view_setup.h"
 
 namespace frametest {
@@ -42,17 +46,13 @@ inline std::string SamplePath(const char* name) {
 }
 inline const std::vector<std::string> kSamples = {"angle-bracket", "cover-plate", "tapped-strap"};
 
+// Every layer back to its start, the top first; the frame's state and the links it filled.
 inline void ResetProgramState() {
-  ResetSettingsStoreForTest();
-  ResetDisplayForTest();
-  ResetEnvironmentForTest();
-  ResetDirectoriesForTest();
-  ResetColorsForTest();
-  ResetDxfOptionsForTest();
-  ResetFabricatorState();
-  RebuildStateReset();
-  SelectionStateReset();
   FrameStateReset();
+  ResetViewForTest();
+  ResetDocumentForTest();
+  ResetModelForTest();
+  ResetSettingsForTest();
   gDocumentLinks = DocumentLinks{};
   gEditLinks = EditLinks{};
   gPartLinks = PartLinks{};
