@@ -29,7 +29,6 @@ struct SelectToolState {
 };
 SelectToolState gSelectTool;
 
-bool IsBrakeCode(std::uint32_t code) { return code >= 20400 && code <= 20498; }
 
 void FillToolList(HWND dialog) {
   HWND list = GetDlgItem(dialog, kToolList);

@@ -26,7 +26,6 @@ struct MenuPair {
 constexpr MenuPair kMenuPairs[] = {{20102, 4105}, {20107, 4110}, {20103, 4115}, {21000, 4305},
                                    {21001, 4310}, {21002, 4315}, {21003, 4320}};
 
-bool IsBrakeCode(std::uint32_t code) { return code >= 20400 && code <= 20498; }
 bool IsPatternButton(UINT id) { return id >= kIdPatternSingle && id < kIdPatternSingle + 4; }
 bool IsMachineButton(UINT id) { return id == kIdBrake || id == kIdPunch || id == kIdDrill; }
 bool IsToolCode(UINT id) {

@@ -6,6 +6,9 @@
 #include "platform/controls.h"
 #include "platform/types.h"
 
+// Brake tools have codes 20400 to 20498: they take angles, not patterns.
+inline bool IsBrakeCode(std::uint32_t code) { return code >= 20400 && code <= 20498; }
+
 // Menu items of the frame's menu by command id; the Select Pattern popup by its position.
 void EnableFrameCommand(UINT id, bool enable);
 void CheckFrameCommand(UINT id, bool check);
