@@ -10,6 +10,7 @@
 #include "document/undo.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
+#include "frame/tool_bar.h"
 #include "frame/frame_window.h"
 #include "view/part_view.h"
 #include "frame/recent_files.h"
@@ -81,10 +82,15 @@ void NewPart(HWND frame, UINT, WORD, LPARAM lParam) {
   if (!QueryCloseDocument()) return;
   CloseDocument(frame);
   gFrame.documentTitle = gFrame.untitledText;
-  // From the menu or a key the stock of the new part is chosen next; the tool bar's module does
-  // that. The part view's own close (lParam 1) only closes.
-  (void)lParam;
+  // From the menu or a key the stock of the new part is chosen next, with the current library;
+  // the part view's own close (lParam 1) only closes.
+  if (lParam != 1) SelectStock(gFrame.toolBarWindow, gFrame.currentStockLibraryId);
 }
+
+void EditStock(HWND, UINT, WORD, LPARAM) { ReselectStock(); }
+void PressOnToolBar(HWND, UINT id, WORD, LPARAM) { PressToolBarButton(id); }
+void ChooseTool(HWND frame, UINT, WORD, LPARAM) { DoSelectTool(frame); }
+void LetToolGo(HWND, UINT, WORD, LPARAM) { DeselectTool(); }
 
 void Open(HWND frame, UINT, WORD, LPARAM lParam) { OpenDocument(frame, reinterpret_cast<const char*>(lParam)); }
 
@@ -200,7 +206,7 @@ const CommandLine kCommandMap[] = {
     {kCmdModifyOperation, kCmdModifyOperation, kNeedsPart, nullptr},
     {kCmdMarkPrimary, kCmdMarkAlternate, kNeedsPart, nullptr},
     {kCmdClearReferences, kCmdClearReferences, kNeedsPart, nullptr},
-    {kCmdStock, kCmdStock, kNeedsPart, nullptr},
+    {kCmdStock, kCmdStock, kNeedsPart, EditStock},
     {kCmdDocumentInfo, kCmdDocumentInfo, kNeedsPart, nullptr},
     {kCmdViewFirst, kCmdViewCustom, kNeedsPart, ViewCommand},
     {kCmdCustomViewpoint, kCmdCustomViewpoint, kNeedsPart, nullptr},
@@ -209,10 +215,10 @@ const CommandLine kCommandMap[] = {
     {kCmdZoomToFit, kCmdZoomToFit, kNeedsPart, ZoomFit},
     {kCmdZoomIn, kCmdZoomIn, kNeedsPart, ZoomInOut},
     {kCmdZoomOut, kCmdZoomOut, kNeedsPart, ZoomInOut},
-    {kCmdBrake, kCmdPunch, kNeedsPart, nullptr},
-    {kCmdSelectTool, kCmdSelectTool, kNeedsPart, nullptr},
-    {kCmdDeselectTool, kCmdDeselectTool, kNeedsPart, nullptr},
-    {kCmdPatternSingle, kCmdPatternArray, kNeedsPart, nullptr},
+    {kCmdBrake, kCmdPunch, kNeedsPart, PressOnToolBar},
+    {kCmdSelectTool, kCmdSelectTool, kNeedsPart, ChooseTool},
+    {kCmdDeselectTool, kCmdDeselectTool, kNeedsPart, LetToolGo},
+    {kCmdPatternSingle, kCmdPatternArray, kNeedsPart, PressOnToolBar},
     {kCmdAddOperation, kCmdAddOperation, kNeedsPart, nullptr},
     {kCmdFold, kCmdFold, kAnyTime, Fold},
     {kCmdRebuildNow, kCmdRebuildNow, kNeedsPart, RebuildNow},

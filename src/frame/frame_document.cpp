@@ -8,6 +8,7 @@
 #include "document/rebuild.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
+#include "frame/tool_bar.h"
 #include "view/part_view.h"
 #include "frame/recent_files.h"
 #include "platform/commdlg.h"
@@ -151,6 +152,9 @@ void CloseAllMdiChildren() {
 
 int CloseDocument(HWND frame) {
   if (!DocumentIsOpen()) return 0;
+  // Back to the stock library buttons (every listed library loaded again) and empty panes.
+  ResetToolBar(gFrame.toolBarWindow);
+  ResetStatusPanes(gFrame.statusBarWindow, 1);
   // The windows go first: the part view's destruction still draws over the operations it marked.
   CloseAllMdiChildren();
   gFrame.activePartView = nullptr;

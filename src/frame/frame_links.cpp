@@ -9,6 +9,7 @@
 #include "document/snap.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
+#include "frame/tool_bar.h"
 #include "view/part_view.h"
 #include "kernel/alloc.h"
 #include "platform/accel.h"
@@ -100,4 +101,5 @@ void RegisterFrameLinks() {
 
   AllocSetFailureHook(AllocationFailed);
   RegisterPartViewLinks();
+  RegisterToolBarLinks();
 }

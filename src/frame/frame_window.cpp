@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "frame/frame_settings.h"
 #include "frame/frame_state.h"
+#include "frame/tool_bar.h"
 #include "view/part_view.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
@@ -115,8 +116,12 @@ LRESULT CreateFrame(HWND frame) {
     gFrame.frameWindow = nullptr;
     return -1;
   }
-  // The tool bar and the status bar come with the tool bar's own module; the frame refuses to be
-  // made when the tool bar cannot be (no stock library loads) once that module is here.
+  // No stock library loads: without a tool bar no part can be started, so there is no frame.
+  if (!CreateToolBar(frame)) {
+    gFrame.frameWindow = nullptr;
+    return -1;
+  }
+  CreateStatusBar(frame);
   CreateMessageList(frame, gFrame.appInstance);
   gFrame.messageListWindow = gRebuild.messageList;
   return 0;
@@ -142,6 +147,8 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: return CreateFrame(hwnd);
     case WM_PAINT: return Paint(hwnd);
     case WM_SIZE:
+      SizeToolBar(hwnd);
+      SizeStatusBar(hwnd);
       SizeMessageList(hwnd);
       LayoutMDIClient(hwnd);
       return 0;

@@ -7,6 +7,7 @@
 #include "document/rebuild.h"
 #include "document/tool_list.h"
 #include "filehelp/trim_and_centre.h"
+#include "frame/frame_state.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
 #include "frame/tool_bar_internal.h"
@@ -73,8 +74,8 @@ void ChooseOk(HWND dialog) {
     PressButton(gToolBar.toolButtons[index % kToolsPerPage], false);
   }
   CopySelection(GetDlgItem(dialog, kSizeList), false, gToolBar.sizeCombo);
-  if (gToolBar.toolBar && gToolBar.sizeCombo)
-    SendMessage(gToolBar.toolBar, WM_COMMAND, MAKEWPARAM(kIdSizeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(gToolBar.sizeCombo));
+  if (gFrame.toolBarWindow && gToolBar.sizeCombo)
+    SendMessage(gFrame.toolBarWindow, WM_COMMAND, MAKEWPARAM(kIdSizeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(gToolBar.sizeCombo));
   CopySelection(GetDlgItem(dialog, kAngleList), true, gToolBar.angleCombo);
   EndDialog(dialog, 1);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/frame_state.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
 #include "platform/gdi.h"
@@ -99,7 +100,7 @@ int StatusPaneWidth(int pane) { return pane >= 0 && pane < kStatusPanes ? kPaneW
 const char* StatusPaneText(int pane) { return pane >= 0 && pane < kStatusPanes ? gToolBar.panes[pane] : ""; }
 
 void InvalidateStatusPane(int index) {
-  HWND bar = gToolBar.statusBar;
+  HWND bar = gFrame.statusBarWindow;
   if (!bar || index < 0 || index >= kStatusPanes || !IsWindow(bar)) return;
   const RECT& r = gToolBar.paneRects[index];
   if (r.right <= r.left) return;  // no full paint yet: that paint shows the text
@@ -165,21 +166,21 @@ int CreateStatusBar(HWND frame) {
     ShowErrorMessage(16);
     return 2;
   }
-  gToolBar.statusBar = bar;
+  gFrame.statusBarWindow = bar;
   return 1;
 }
 
 void SizeStatusBar(HWND frame) {
-  if (!gToolBar.statusBar) return;
+  if (!gFrame.statusBarWindow) return;
   RECT client;
   GetClientRect(frame, &client);
-  MoveWindow(gToolBar.statusBar, 0, client.bottom - kStatusBarHeight, client.right, kStatusBarHeight, TRUE);
+  MoveWindow(gFrame.statusBarWindow, 0, client.bottom - kStatusBarHeight, client.right, kStatusBarHeight, TRUE);
 }
 
 LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      gToolBar.statusBar = hwnd;
+      gFrame.statusBarWindow = hwnd;
       ResetStatusPanes(hwnd, 0);
       return 0;
     case WM_PAINT: PaintStatusBar(hwnd); return 0;
@@ -188,7 +189,7 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_DESTROY:
-      if (gToolBar.statusBar == hwnd) gToolBar.statusBar = nullptr;
+      if (gFrame.statusBarWindow == hwnd) gFrame.statusBarWindow = nullptr;
       return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }

@@ -11,6 +11,7 @@
 #include "document/rebuild.h"
 #include "document/undo.h"
 #include "frame/stock_library_binding.h"
+#include "frame/frame_state.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
 #include "kernel/list.h"
@@ -167,7 +168,7 @@ void StartPart() {
   LoadSnapSettings();
   // The tool bar's next paint builds the part's buttons; the frame's makes the part view, which
   // the rebuild draws into.
-  if (gToolBar.toolBar) InvalidateRect(gToolBar.toolBar, nullptr, TRUE);
+  if (gFrame.toolBarWindow) InvalidateRect(gFrame.toolBarWindow, nullptr, TRUE);
   if (frame) {
     InvalidateRect(frame, nullptr, TRUE);
     UpdateWindow(frame);
@@ -225,6 +226,6 @@ int SelectStock(HWND owner, std::uint32_t id) {
 
 int ReselectStock() {
   if (RefuseWhileRebuilding()) return 1;
-  if (gStock.flags & StockSpecified) return SelectStock(gToolBar.toolBar, kIdStock);
-  return SelectStock(gToolBar.toolBar, gStock.stockLibraryId);
+  if (gStock.flags & StockSpecified) return SelectStock(gFrame.toolBarWindow, kIdStock);
+  return SelectStock(gFrame.toolBarWindow, gStock.stockLibraryId);
 }

@@ -6,6 +6,7 @@
 
 #include "document/fabricator.h"
 #include "frame/stock_library_binding.h"
+#include "frame/frame_state.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
 #include "frame/tool_bar_internal.h"
@@ -206,7 +207,7 @@ void DestroyPatternButtons() {
 }
 
 void CreatePatternButtons(int x) {
-  HWND toolBar = gToolBar.toolBar;
+  HWND toolBar = gFrame.toolBarWindow;
   for (int i = 0; i < 4; ++i) gToolBar.patternButtons[i] = CreateToolBarButton(toolBar, kIdPatternSingle + i, x + i * kButtonSize);
   gToolBar.patternButtons[4] = nullptr;
   gToolBar.pressedPattern = ToolBarButton{kIdPatternSingle, gToolBar.patternButtons[0]};
@@ -218,7 +219,7 @@ void CreatePatternButtons(int x) {
 
 // The buttons of one page from ToolPageStart, with MORE at a fifth button's place; the x after them.
 int ShowToolPage(int x) {
-  HWND toolBar = gToolBar.toolBar;
+  HWND toolBar = gFrame.toolBarWindow;
   const ToolPage page = ComputeToolPage(gToolBar.toolIdCount, gToolBar.toolPageStart);
   int n = 0;
   for (int i = 0; i < page.count; ++i)
@@ -346,7 +347,7 @@ namespace {
 
 // Creation, also the second half of ResetToolBar: 0, or -1 when no stock library loaded.
 int BuildToolBar(HWND toolBar) {
-  gToolBar.toolBar = toolBar;
+  gFrame.toolBarWindow = toolBar;
   CurveFree(CurrentTool.outline);
   CurrentTool = ToolRecord{};
   for (StockButton& b : gToolBar.stockButtons) b = StockButton{};
@@ -430,19 +431,19 @@ int CreateToolBar(HWND frame) {
   HWND bar = CreateWindow("ToolBar", "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, kToolBarHeight, frame,
                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(0)), GetModuleHandle(nullptr), nullptr);
   if (!bar) {
-    gToolBar.toolBar = nullptr;
+    gFrame.toolBarWindow = nullptr;
     ShowErrorMessage(15);
     return 0;
   }
-  gToolBar.toolBar = bar;
+  gFrame.toolBarWindow = bar;
   return 1;
 }
 
 void SizeToolBar(HWND frame) {
-  if (!gToolBar.toolBar) return;
+  if (!gFrame.toolBarWindow) return;
   RECT client;
   GetClientRect(frame, &client);
-  MoveWindow(gToolBar.toolBar, 0, 0, client.right, kToolBarHeight, TRUE);
+  MoveWindow(gFrame.toolBarWindow, 0, 0, client.right, kToolBarHeight, TRUE);
 }
 
 LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -453,7 +454,7 @@ LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       TearDownToolBar();
-      if (gToolBar.toolBar == hwnd) gToolBar.toolBar = nullptr;
+      if (gFrame.toolBarWindow == hwnd) gFrame.toolBarWindow = nullptr;
       return 0;
     case WM_PAINT: PaintToolBar(hwnd); return 0;
     case WM_SETCURSOR:

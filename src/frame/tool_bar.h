@@ -49,7 +49,6 @@ struct MachineButton {
 
 // The module's state, one record (ResetToolBarForTest puts it back).
 struct ToolBarState {
-  HWND toolBar, statusBar;
   StockButton stockButtons[kMaxStockButtons + 1];
   MachineButton machineButtons[5];
   std::uint32_t toolIds[kMaxToolIds];
@@ -63,11 +62,8 @@ struct ToolBarState {
   int toolsEnd;     // x of the size list
   int patternX;     // x of the angle list and of the pattern buttons
   bool machinesBuilt;
-  // The frame-state items this module keeps.
-  std::uint32_t currentStockLibraryId;
-  HMODULE stockLibraryModule;
-  std::uint32_t currentMachineCommand;
-  std::uint32_t currentMachineKind;
+  // The frame-state item this module keeps beside the frame's record (the tool bar and status bar
+  // windows, the stock library and machine items are the frame state's own).
   std::uint32_t currentPatternCommand;
   // The status panes: texts (0 prompt 128, 1 stock 64, 2 machine or hovered item 32, 3 tool
   // rotation 32, 4-6 coordinates 16 each) and the rectangles of the last full paint.

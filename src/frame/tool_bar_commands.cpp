@@ -6,6 +6,7 @@
 #include "document/fabricator.h"
 #include "document/pattern.h"
 #include "document/rebuild.h"
+#include "frame/frame_state.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
 #include "frame/tool_bar_internal.h"
@@ -233,7 +234,7 @@ void ToolBarCommand(HWND toolBar, UINT id, UINT notification, HWND control) {
 }
 
 void PressButton(HWND button, bool post) {
-  HWND toolBar = gToolBar.toolBar;
+  HWND toolBar = gFrame.toolBarWindow;
   if (!button || !toolBar) return;
   const WPARAM command = MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(button)), BN_CLICKED);
   const LPARAM from = reinterpret_cast<LPARAM>(button);

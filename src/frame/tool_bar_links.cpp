@@ -4,6 +4,8 @@
 #include "document/part_links.h"
 #include "document/rebuild_links.h"
 #include "document/pattern.h"
+#include "frame/frame.h"
+#include "frame/frame_state.h"
 #include "frame/stock_library_binding.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
@@ -21,12 +23,20 @@ HWND TopmostMdiChild() {
   return client ? GetTopWindow(client) : nullptr;
 }
 
-std::uint32_t& CurrentStockLibraryId() { return gToolBar.currentStockLibraryId; }
-HMODULE& StockLibraryModule() { return gToolBar.stockLibraryModule; }
-std::uint32_t& CurrentMachineCommand() { return gToolBar.currentMachineCommand; }
-std::uint32_t& CurrentMachineKind() { return gToolBar.currentMachineKind; }
+std::uint32_t& CurrentStockLibraryId() { return gFrame.currentStockLibraryId; }
+HMODULE& StockLibraryModule() { return gFrame.stockLibraryModule; }
+std::uint32_t& CurrentMachineCommand() { return gFrame.currentMachineCommand; }
+std::uint32_t& CurrentMachineKind() { return gFrame.currentMachineKind; }
 
 void RegisterToolBarLinks() {
+  gToolBarFrame.frameWindow = [] { return gFrame.frameWindow; };
+  gToolBarFrame.mdiClientWindow = [] { return gFrame.mdiClientWindow; };
+  gToolBarFrame.promptMode = [] { return static_cast<int>(gFrame.promptMode); };
+  gToolBarFrame.setPromptMode = [](int mode) { gFrame.promptMode = static_cast<std::uint16_t>(mode); };
+  gToolBarFrame.setFrameMenu = SetFrameMenu;
+  gToolBarFrame.setHelpContextId = [](int id) { gFrame.helpContextId = id; };
+  // Placing's feedback comes with the part view's placing; until then nothing is drawn.
+  gToolBarFrame.redrawPlacementFeedback = nullptr;
   gDocumentLinks.chooseToolOnToolBar = [](const ToolRecord* tool) { SelectMachineForTool(tool); };
   gDocumentLinks.forgetToolBarToolIds = [] {
     gToolBar.toolIdCount = 0;
@@ -36,17 +46,17 @@ void RegisterToolBarLinks() {
   gPartLinks.freeStockLibrary = FreeStockLibrary;
   gPartLinks.loadStockLibrary = [](std::uint16_t id) -> int {
     CurrentStockLibraryId() = id;
-    return LoadCurrentStockLibrary(gToolBar.toolBar ? gToolBar.toolBar : ToolBarFrame(),
+    return LoadCurrentStockLibrary(gFrame.toolBarWindow ? gFrame.toolBarWindow : ToolBarFrame(),
                                    {kOrdinalGetStockDescr, kOrdinalCheckStock}) != nullptr;
   };
   gPartLinks.describeStock = DescribeStock;
   gPartLinks.checkStock = CheckStockWithLibrary;
   gRebuildLinks.statusBarTop = []() -> int {
-    if (!gToolBar.statusBar) return 0;
+    if (!gFrame.statusBarWindow) return 0;
     RECT r;
-    GetWindowRect(gToolBar.statusBar, &r);
+    GetWindowRect(gFrame.statusBarWindow, &r);
     POINT p{r.left, r.top};
-    ScreenToClient(GetParent(gToolBar.statusBar), &p);
+    ScreenToClient(GetParent(gFrame.statusBarWindow), &p);
     return p.y;
   };
   gRebuildLinks.patternChoice = []() -> int { return static_cast<int>(GetPatternButtonId()) - kIdPatternSingle; };

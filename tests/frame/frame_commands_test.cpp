@@ -4,6 +4,7 @@
 #include "document/undo.h"
 #include "frame/recent_files.h"
 #include "frame_fixture.h"
+#include "platform/ui_test_hooks.h"
 #include "platform/mdi.h"
 #include "platform/test_qt.h"
 #include "platform/window.h"
@@ -83,8 +84,9 @@ TEST_F(FrameCommandsTest, EachCommandDoesWhatItsLineSays) {
        [](FrameCommandsTest&) { return Messages().size() == 1; }},
       {1150, "Close closes the topmost child", [](FrameCommandsTest&) { return gFrame.activePartView == nullptr ||
                                                                              !DocumentIsOpen(); }},
-      {1050, "New closes the part", [](FrameCommandsTest& t) {
-         return !DocumentIsOpen() && gFrame.documentTitle == "untitled" && GetMenuItemCount(t.Menu()) == 4;
+      {1050, "New closes the part and asks for the new part's stock (cancelled here)", [](FrameCommandsTest& t) {
+         return !DocumentIsOpen() && gFrame.documentTitle == "untitled" && GetMenuItemCount(t.Menu()) == 4 &&
+                DialogLog().size() == 1 && DialogLog()[0].name == "STOCKDIM" && DialogLog()[0].result == IDCANCEL;
        }},
       {1100, "Open with a path opens it", [](FrameCommandsTest&) { return gFrame.documentTitle == "tapped-strap.qxo"; }},
   };
@@ -92,6 +94,8 @@ TEST_F(FrameCommandsTest, EachCommandDoesWhatItsLineSays) {
   for (const Line& line : lines) {
     ResetMessageBoxesForTest();
     SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
+    ResetDialogsForTest();
+    if (line.id == 1050) ScriptDialogButtons({IDCANCEL});
     LPARAM lParam = line.id == 1100 ? reinterpret_cast<LPARAM>(strap.c_str()) : 0;
     EXPECT_EQ(Command(line.id, lParam), 0);
     EXPECT_TRUE(line.check(*this)) << line.id << ": " << line.does;
@@ -191,7 +195,7 @@ TEST_F(FrameCommandsTest, GreyedItemsSwallowTheirKeysAndEnabledOnesRun) {
   };
   const Line lines[] = {
       {Qt::Key_Z, Qt::ControlModifier, {}},                             // Undo: greyed
-      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, {}},         // Select Tool: greyed
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, {4200}},     // Select Tool: the tool page enables it
       {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, {}},         // Add Operation: greyed
       {Qt::Key_M, Qt::ControlModifier, {}},                             // Modify Operation: nothing selected
       {Qt::Key_T, Qt::ControlModifier, {3002}},                         // View/Top
@@ -201,6 +205,7 @@ TEST_F(FrameCommandsTest, GreyedItemsSwallowTheirKeysAndEnabledOnesRun) {
       {Qt::Key_Tab, Qt::NoModifier, {173}},                             // not in the menu: always sent
       {Qt::Key_F1, Qt::NoModifier, {8250}},
   };
+  ScriptDialogButtons({IDCANCEL});  // Select Tool, cancelled
   for (const Line& line : lines) {
     gCommands.clear();
     Key(line.key, line.mods);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "frame/frame.h"
 #include "frame/frame_state.h"
 #include "frame/startup.h"
+#include "frame/tool_bar.h"
+#include "frame/tool_bar_frame_links.h"
+#include "platform/library.h"
 #include "kernel/alloc.h"
 #include "model/model_reset.h"
 #include "platform/menu.h"
@@ -49,6 +53,8 @@ inline const std::vector<std::string> kSamples = {"angle-bracket", "cover-plate"
 // Every layer back to its start, the top first; the frame's state and the links it filled.
 inline void ResetProgramState() {
   FrameStateReset();
+  ResetToolBarForTest();
+  gToolBarFrame = ToolBarFrameLinks{};
   ResetViewForTest();
   ResetDocumentForTest();
   ResetModelForTest();
@@ -70,6 +76,7 @@ class FrameTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     SetSettingsDirectory(dir_.c_str());
+    ListStockLibraries({VL_SHEET_LIBRARY, VL_PLATE_LIBRARY});
     ResetProgramState();
     ResetMessageBoxesForTest();
     SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
@@ -83,11 +90,21 @@ class FrameTest : public ::testing::Test {
     UnregisterWindowClasses();
     ClearPart();
     FreeFabMachines();
+    FreeStockLibrary();
     TestResetLayer();
+    ResetLibrariesForTest();
     ResetProgramState();
     ResetMessageBoxesForTest();
     SetSettingsDirectory(nullptr);
     std::filesystem::remove_all(dir_);
+  }
+
+  // The machine settings listing these stock libraries as Stock1, Stock2, ... as the build lists
+  // the built ones beside the program.
+  void ListStockLibraries(const std::vector<std::string>& paths) {
+    std::ofstream out(dir_ / "machine.reg", std::ios::binary | std::ios::trunc);
+    out << "[SOFTWARE\\Varenlok\\Varenlok\\2.0\\stock]\n";
+    for (std::size_t i = 0; i < paths.size(); ++i) out << "\"Stock" << i + 1 << "\"=\"" << paths[i] << "\"\n";
   }
 
   // The frame as the start-up makes it; the test fails when it is not made.

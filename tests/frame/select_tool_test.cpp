@@ -54,7 +54,7 @@ class SelectTool : public ToolBarTest {
     AnswerSelectStockWithOk();
     Click(20001);
     ASSERT_TRUE(gStock.flags & StockSpecified);
-    UpdateWindow(gToolBar.toolBar);
+    UpdateWindow(gFrame.toolBarWindow);
     Pump();
     gPlay = Play{};
     SetDialogHook(PlaySelectTool, nullptr);
@@ -107,7 +107,7 @@ TEST_F(SelectTool, OkOnTheSameToolOnlyChangesItsSize) {
 TEST_F(SelectTool, CancelGivesTheToolBack) {
   Click(20300);
   SendMessage(gToolBar.sizeCombo, CB_SETCURSEL, 3, 0);
-  SendMessage(gToolBar.toolBar, WM_COMMAND, MAKEWPARAM(kIdSizeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(gToolBar.sizeCombo));
+  SendMessage(gFrame.toolBarWindow, WM_COMMAND, MAKEWPARAM(kIdSizeCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(gToolBar.sizeCombo));
   const ToolRecord before = CurrentTool;
   gPlay.tool = "Hexagon punch";
   gPlay.size = 1;

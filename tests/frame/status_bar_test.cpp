@@ -11,7 +11,7 @@ class StatusBarPanes : public ToolBarTest {};
 
 TEST_F(StatusBarPanes, PanesLieWhereTheirWidthsPutThem) {
   ASSERT_EQ(CreateStatusBar(frame_), 1);
-  UpdateWindow(gToolBar.statusBar);
+  UpdateWindow(gFrame.statusBarWindow);
   // Client 800 wide and 25 high: x from 5; pane 0 gets 800 - 465 = 335, panes 1-3 100, a gap of
   // 10, panes 4-6 50; each rectangle (x + 2, 4, x + w - 4, 25 - 3).
   const RECT expected[kStatusPanes] = {{7, 4, 336, 22},   {342, 4, 436, 22}, {442, 4, 536, 22}, {542, 4, 636, 22},
@@ -26,7 +26,7 @@ TEST_F(StatusBarPanes, PanesLieWhereTheirWidthsPutThem) {
   }
   // The sunken frame: shadow above and left of a pane, highlight below and right.
   TestPixels bar;
-  ASSERT_TRUE(TestReadWindowSurface(gToolBar.statusBar, &bar));
+  ASSERT_TRUE(TestReadWindowSurface(gFrame.statusBarWindow, &bar));
   EXPECT_EQ(bar.At(400, 3), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(bar.At(341, 10), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(bar.At(400, 23), GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -35,7 +35,7 @@ TEST_F(StatusBarPanes, PanesLieWhereTheirWidthsPutThem) {
   MoveWindow(frame_, 0, 0, 640, 480, TRUE);
   SizeStatusBar(frame_);
   RECT r;
-  GetWindowRect(gToolBar.statusBar, &r);
+  GetWindowRect(gFrame.statusBarWindow, &r);
   POINT p{r.left, r.top};
   ScreenToClient(frame_, &p);
   RECT client;
@@ -58,7 +58,7 @@ TEST_F(StatusBarPanes, TextsAreCutToTheirPanes) {
   EXPECT_EQ(StatusPaneWidth(6), 16);
   // A reset shows the prompt and empties the others.
   gStandIn.promptMode = 52;
-  ResetStatusPanes(gToolBar.statusBar, 1);
+  ResetStatusPanes(gFrame.statusBarWindow, 1);
   EXPECT_STREQ(StatusPaneText(0), "Select a tool.");
   for (int i = 1; i < kStatusPanes; ++i) EXPECT_STREQ(StatusPaneText(i), "") << i;
 }

@@ -69,7 +69,7 @@ TEST_F(StockChoice, CancelOrAMissingShopLeavesTheStockAsItWas) {
   gStock.thickness = 0.25;  // a marker the refusal must keep
   const StockRecord before = gStock;
   // No fabricator chosen: the library cannot open the shop and answers -1 (after its warning).
-  EXPECT_EQ(SelectStock(gToolBar.toolBar, 20001), 0);
+  EXPECT_EQ(SelectStock(gFrame.toolBarWindow, 20001), 0);
   EXPECT_EQ(std::memcmp(&gStock, &before, sizeof gStock), 0);
   ASSERT_TRUE(UseShop());
   SetDialogHook(
@@ -77,7 +77,7 @@ TEST_F(StockChoice, CancelOrAMissingShopLeavesTheStockAsItWas) {
         if (std::strcmp(call.name, "STOCKDIM") == 0) TestPressButton(call.dialog, IDCANCEL);
       },
       nullptr);
-  EXPECT_EQ(SelectStock(gToolBar.toolBar, 20001), 0);
+  EXPECT_EQ(SelectStock(gFrame.toolBarWindow, 20001), 0);
   EXPECT_EQ(std::memcmp(&gStock, &before, sizeof gStock), 0);
   EXPECT_TRUE(gStandIn.menus.empty());
   EXPECT_EQ(gSavedCalls, 0);
@@ -154,7 +154,7 @@ TEST_F(StockChoice, EditStockChangesTheBlankRedescribesItAndUndoBringsItBack) {
   AnswerSelectStockWithOk();
   Click(20001);
   ASSERT_TRUE(gStock.flags & StockSpecified);
-  UpdateWindow(gToolBar.toolBar);
+  UpdateWindow(gFrame.toolBarWindow);
   const StockRecord first = gStock;
   const std::string firstDescription = StatusPaneText(1);
   SetDialogHook(

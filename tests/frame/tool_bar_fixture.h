@@ -17,6 +17,7 @@
 #include "document/fabricator.h"
 #include "document/undo.h"
 #include "fixture_support.h"
+#include "frame/frame_state.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
 #include "kernel/curve3d.h"
@@ -192,17 +193,17 @@ class ToolBarTest : public ::testing::Test {
   // The tool bar's buttons and lists, left to right.
   static std::vector<Child> Children() {
     std::vector<Child> out;
-    for (HWND c = GetWindow(gToolBar.toolBar, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    for (HWND c = GetWindow(gFrame.toolBarWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
       RECT r;
       GetWindowRect(c, &r);
       POINT p{r.left, r.top};
-      ScreenToClient(gToolBar.toolBar, &p);
+      ScreenToClient(gFrame.toolBarWindow, &p);
       out.push_back(Child{static_cast<UINT>(GetDlgCtrlID(c)), p.x});
     }
     std::sort(out.begin(), out.end(), [](const Child& a, const Child& b) { return a.x < b.x; });
     return out;
   }
-  static HWND Button(UINT id) { return GetDlgItem(gToolBar.toolBar, static_cast<int>(id)); }
+  static HWND Button(UINT id) { return GetDlgItem(gFrame.toolBarWindow, static_cast<int>(id)); }
   // A click on a tool-bar button, as BN_CLICKED reaches the tool bar.
   static void Click(UINT id) {
     HWND b = Button(id);

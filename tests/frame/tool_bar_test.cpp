@@ -40,7 +40,7 @@ class ToolBarButtons : public ToolBarTest {
     AnswerSelectStockWithOk();
     Click(20001);
     ASSERT_TRUE(gStock.flags & StockSpecified);
-    UpdateWindow(gToolBar.toolBar);
+    UpdateWindow(gFrame.toolBarWindow);
     Pump();
   }
   static std::vector<Child> Buttons() {
@@ -71,7 +71,7 @@ TEST_F(ToolBarButtons, BeforeAPartOneButtonPerListedLibraryThatLoads) {
   EXPECT_STREQ(StatusPaneText(0), "Select a stock type to begin a part.");
   // The faces are the libraries' own: raised (white top-left bevel, black bottom-right), pressed
   // while the button holds the focus.
-  UpdateWindow(gToolBar.toolBar);
+  UpdateWindow(gFrame.toolBarWindow);
   Pump();
   for (UINT id : {20001u, 20003u}) {
     SCOPED_TRACE(id);
@@ -91,7 +91,7 @@ TEST_F(ToolBarButtons, WithoutALibraryThatLoadsThereIsNoToolBar) {
     SetMessageBoxHook([](const MessageBoxCall& call, void*) { return call.defaultButton; }, nullptr);
     ListLibraries(listed);
     EXPECT_EQ(CreateToolBar(frame_), 0);
-    EXPECT_EQ(gToolBar.toolBar, nullptr);
+    EXPECT_EQ(gFrame.toolBarWindow, nullptr);
     std::vector<std::string> expected;
     for (const std::string& path : listed)
       expected.push_back("Error reading stock libraries.\n" + path + "\n may have been moved or deleted.");
@@ -111,7 +111,7 @@ TEST_F(ToolBarButtons, ANewPartShowsStockTheMachinesThePunchPageAndTheSizeList) 
   RECT r;
   GetWindowRect(gToolBar.sizeCombo, &r);
   POINT p{r.left, r.top};
-  ScreenToClient(gToolBar.toolBar, &p);
+  ScreenToClient(gFrame.toolBarWindow, &p);
   EXPECT_EQ(p.x, 310);
   EXPECT_EQ(r.right - r.left, 180);
   EXPECT_EQ(CurrentMachineCommand(), 20103u);
@@ -154,7 +154,7 @@ TEST_F(ToolBarButtons, EachMachineShowsItsOwnToolsAndName) {
     RECT r;
     GetWindowRect(gToolBar.sizeCombo, &r);
     POINT p{r.left, r.top};
-    ScreenToClient(gToolBar.toolBar, &p);
+    ScreenToClient(gFrame.toolBarWindow, &p);
     EXPECT_EQ(p.x, c.sizeX);
   }
 }
@@ -187,7 +187,7 @@ TEST_F(ToolBarButtons, CodesOfNoToolBarButtonAreLeftOut) {
   ASSERT_TRUE(MakeBars());
   CurrentTool.machineKind = 0x7000;
   gStock.flags |= StockSpecified;
-  UpdateWindow(gToolBar.toolBar);
+  UpdateWindow(gFrame.toolBarWindow);
   EXPECT_EQ(Buttons(), (std::vector<Child>{{20000, 10}, {20107, 54}, {20202, 122}, {20207, 146}}));
   EXPECT_EQ(gToolBar.toolIdCount, 2);
   // A machine the shop lacks is pressed by no menu command.
@@ -320,9 +320,9 @@ TEST_F(ToolBarButtons, MenuPressesArriveAfterWhatIsSentAndMoveTheChecks) {
 
 TEST_F(ToolBarButtons, TheHoverAndHelpContextsOfTheBars) {
   StartSheetPart();
-  SendMessage(gToolBar.toolBar, WM_SETCURSOR, reinterpret_cast<WPARAM>(gToolBar.toolBar), 0);
+  SendMessage(gFrame.toolBarWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(gFrame.toolBarWindow), 0);
   EXPECT_EQ(gStandIn.helpContext, 11);
-  SendMessage(gToolBar.statusBar, WM_SETCURSOR, reinterpret_cast<WPARAM>(gToolBar.statusBar), 0);
+  SendMessage(gFrame.statusBarWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(gFrame.statusBarWindow), 0);
   EXPECT_EQ(gStandIn.helpContext, 12);
 }
 
