@@ -18,6 +18,7 @@
 #include "document/undo.h"
 #include "fixture_support.h"
 #include "frame/frame_state.h"
+#include "frame/frame_state.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
 #include "kernel/curve3d.h"
@@ -77,6 +78,7 @@ class ToolBarTest : public ::testing::Test {
     ResetSettingsForTest();
     ResetDocumentForTest();
     ResetModelForTest();
+    FrameStateReset();
     ResetToolBarForTest();
     gStock = StockRecord{};  // no part: the document's reset keeps the stock record
     CurrentTool = ToolRecord{};
@@ -84,15 +86,13 @@ class ToolBarTest : public ::testing::Test {
     ResetDialogsForTest();
     SetMessageBoxHook([](const MessageBoxCall& call, void*) { return call.defaultButton; }, nullptr);
     ChooseSettingsStore();
-    static bool registered = [] {
-      RegisterToolBarClasses(GetModuleHandle(nullptr));
-      WNDCLASS wc{};
-      wc.lpfnWndProc = DefWindowProc;
-      wc.lpszClassName = "ToolBarTestFrame";
-      RegisterClass(&wc);
-      return true;
-    }();
-    (void)registered;
+    // Other fixtures unregister the program's classes as they end.
+    UnregisterToolBarClasses(GetModuleHandle(nullptr));
+    ASSERT_EQ(RegisterToolBarClasses(GetModuleHandle(nullptr)), 0);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "ToolBarTestFrame";
+    RegisterClass(&wc);
     frame_ = CreateWindow("ToolBarTestFrame", "Varenlok", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
                           GetModuleHandle(nullptr), nullptr);
     SetMenu(frame_, MainMenu());
@@ -121,6 +121,7 @@ class ToolBarTest : public ::testing::Test {
     ResetDocumentForTest();
     ResetModelForTest();
     ResetToolBarForTest();
+    FrameStateReset();
     ResetLibrariesForTest();
     ResetMessageBoxesForTest();
     ResetDialogsForTest();
