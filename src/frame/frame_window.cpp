@@ -124,6 +124,8 @@ LRESULT CreateFrame(HWND frame) {
   CreateStatusBar(frame);
   CreateMessageList(frame, gFrame.appInstance);
   gFrame.messageListWindow = gRebuild.messageList;
+  // The client was laid out before the bars existed: it goes between them now.
+  LayoutMDIClient(frame);
   return 0;
 }
 

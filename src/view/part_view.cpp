@@ -68,7 +68,8 @@ int CreateMDIClient(HWND frame, HINSTANCE instance) {
 
 static int HeightOf(HWND window) {
   RECT r;
-  if (!window || !IsWindowVisible(window) || !GetWindowRect(window, &r)) return 0;
+  // Its own style, not whether it shows yet: the frame lays out its client before it is shown.
+  if (!window || !(GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) || !GetWindowRect(window, &r)) return 0;
   return r.bottom - r.top;
 }
 

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The tool bar of the real program under a real X server, by real mouse and key input: the sheet
+# library's button starts a part through Select Stock; the part view shows the blank, the stock
+# pane describes it and the tool bar shows the machines; punch, a tool, a size and a pattern are
+# chosen; Edit/Stock changes the blank and Undo brings it back. Then the start-up with a missing
+# library (string 13, the others go on) and with none that loads (exit code 2, no crash).
+# Usage: tool_bar_x_test.sh VARENLOK XCHECK SHOT_DIR   (77: no Xvfb, skipped)
+set -u
+program=$1 xcheck=$2 shots=$3
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+work=$(mktemp -d)
+xvfb="" pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export VARENLOK_MENULOG=$work/menus.log
+
+start() {  # [ENV=VALUE...] -- ARGS: a fresh user each time
+  rm -rf "$work/home" "$work/menus.log"
+  mkdir -p "$work/home"
+  env XDG_CONFIG_HOME="$work/home" XDG_DATA_HOME="$work/home" "$@" "$program" 2>"$work/stderr.log" &
+  pid=$!
+}
+finish() {
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+    return 124
+  fi
+  wait "$pid"
+  local s=$?
+  pid=""
+  return $s
+}
+popup() {
+  : >"$work/menus.log"
+  "$xcheck" "$@"
+  for _ in $(seq 1 30); do
+    if [ -s "$work/menus.log" ]; then
+      sleep 0.3
+      tail -n1 "$work/menus.log"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "(no popup opened)"
+}
+expect_in() { case "$1" in *"$2"*) ;; *) fail "$3: \"$2\" not in: $1" ;; esac; }
+expect_out() { case "$1" in *"$2"*) fail "$3: \"$2\" in: $1" ;; esac; }
+dismiss_splash() {
+  local geo id x y
+  geo=$("$xcheck" wait-size 360 220 20000) || { fail "no splash"; return; }
+  read -r id x y _ _ <<<"$geo"
+  "$xcheck" click $((x + 180)) $((y + 110))
+  "$xcheck" gone "$id" 5000 || fail "the splash stayed"
+}
+wait_frame() {
+  local geo
+  geo=$("$xcheck" wait-titled Varenlok 800 4000 20000) || { fail "no frame appeared"; return 1; }
+  read -r frame_id fx fy fw fh <<<"$geo"
+  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
+  sleep 0.5
+}
+# Patches of a colour in a rectangle, largest first: "CX CY W H RRGGBB" lines.
+blobs() { "$xcheck" blobs "$@"; }
+# The largest black patch of the part view (the blank's edges): "W H", empty when none.
+blank_box() { blobs 000000 $((fx + 4)) $((oy + 60)) $((fw - 8)) $((fh - (oy - fy) - 100)) | awk 'NR == 1 { print $3, $4 }'; }
+# Select Stock: the length (and width) typed over the fields' texts, then OK (Enter).
+fill_select_stock() {  # LENGTH WIDTH
+  local geo="" i
+  # A warning about the default stock (a box of its own, before the dialog shows) is answered first.
+  for i in $(seq 1 40); do
+    geo=$("$xcheck" wait "Select Stock" 300) && break
+    if box=$("$xcheck" wait Warning 200); then
+      read -r _ bx by bw bh <<<"$box"
+      "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))  # its OK
+    fi
+  done
+  [ -n "$geo" ] || { fail "Select Stock did not open"; "$xcheck" shot "$shots/select-stock.ppm"; return 1; }
+  sleep 0.5
+  "$xcheck" key alt+l End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  "$xcheck" key $(echo "$1" | sed 's/./& /g')
+  "$xcheck" key alt+w End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  "$xcheck" key $(echo "$2" | sed 's/./& /g')
+  "$xcheck" key alt+l Return
+  read -r sid _ <<<"$geo"
+  "$xcheck" gone "$sid" 5000 || { fail "Select Stock stayed open after OK"; "$xcheck" shot "$shots/select-stock.ppm"; return 1; }
+  sleep 1
+}
+
+echo "--- a new part from the sheet library's button"
+start
+dismiss_splash
+if wait_frame; then
+  # Before a part: the libraries' buttons (the sheet's light top face), no machines (no red ram).
+  sheet=$(blobs c4d2e4 "$fx" "$fy" 200 90 | head -n1)
+  [ -n "$sheet" ] || { "$xcheck" shot "$shots/toolbar-start.ppm"; fail "no sheet button on the tool bar"; }
+  [ -z "$(blobs b02020 "$fx" "$fy" 400 90)" ] || fail "machine buttons before a part"
+  read -r sx sy _ <<<"$sheet"
+  "$xcheck" click "$sx" "$sy"
+  fill_select_stock 24 12
+  # The STOCK button's top face centre lies at (22, 15) of the tool bar, which starts the client.
+  stock=$(blobs c4d2e4 "$fx" "$fy" 200 90 | head -n1)
+  read -r cx cy _ <<<"$stock"
+  ox=$((cx - 22)) oy=$((cy - 15))
+  [ "$(blobs b02020 "$fx" "$fy" 400 90 | wc -l)" -ge 2 ] || fail "the tool bar does not show the brake and punch presses"
+  first=$(blank_box)
+  [ -n "$first" ] || fail "the part view shows no blank"
+  # The stock pane (x from client width - 458, 94 wide, along the bottom) has its text.
+  [ -n "$(blobs 000000 $((fx + fw - 458)) $((fy + fh - 21)) 94 18)" ] || fail "the stock pane is empty"
+  expect_in "$(popup key alt+c m)" "&Punch\tCtrl+Shift+P [check]" "punch is the current machine"
+  "$xcheck" key Escape Escape Escape
+  # Punch (already current), the square punch, its next size, the pair pattern.
+  "$xcheck" click $((ox + 114)) $((oy + 16))
+  "$xcheck" click $((ox + 206)) $((oy + 16))
+  sleep 0.5
+  construct=$(popup key alt+c)
+  expect_in "$construct" "&Add Operation...\tCtrl+Shift+A" "a tool is chosen"
+  expect_out "$construct" "&Add Operation...\tCtrl+Shift+A [grey]" "a tool is chosen"
+  "$xcheck" key Escape Escape
+  before=$(blobs 000000 $((ox + 312)) $((oy + 6)) 160 22)
+  "$xcheck" click $((ox + 400)) $((oy + 17))
+  sleep 0.5
+  "$xcheck" key Down Return
+  sleep 0.5
+  after=$(blobs 000000 $((ox + 312)) $((oy + 6)) 160 22)
+  [ "$before" != "$after" ] || fail "the size list shows the same size after choosing another"
+  "$xcheck" click $((ox + 536)) $((oy + 16))
+  sleep 0.5
+  expect_in "$(popup key alt+c p)" "P&air [check]" "the pair pattern is chosen"
+  "$xcheck" key Escape Escape Escape
+  # Edit/Stock: a longer blank; Undo gives the first one back.
+  "$xcheck" key alt+e s
+  fill_select_stock 48 12
+  longer=$(blank_box)
+  [ -n "$longer" ] && [ "$longer" != "$first" ] || fail "Edit/Stock did not change the blank ($first, then $longer)"
+  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
+  "$xcheck" key ctrl+z
+  sleep 1.5
+  again=$(blank_box)
+  [ "$again" = "$first" ] || fail "Undo did not bring the blank back ($first, $longer, then $again)"
+  "$xcheck" shot "$shots/toolbar-part.ppm"  # kept for a look at the last state
+  "$xcheck" key alt+f x
+fi
+finish
+status=$?
+[ $status -eq 0 ] || { fail "the part's program ended with $status"; cat "$work/stderr.log"; }
+
+echo "--- a listed library that is missing, then none that loads"
+progdir=$(dirname "$program")
+for case in missing none; do
+  dir="$work/prog-$case"
+  mkdir -p "$dir"
+  ln -sf "$progdir"/* "$dir"/ 2>/dev/null
+  rm -f "$dir/machine.reg"
+  sheet_lib=$(sed -n 's/^"Stock1"="\(.*\)"$/\1/p' "$progdir/machine.reg")
+  {
+    echo '[SOFTWARE\Varenlok\Varenlok\2.0\stock]'
+    echo "\"Stock1\"=\"$dir/gone/libsheet.so\""
+    [ $case = missing ] && echo "\"Stock2\"=\"$sheet_lib\""
+  } >"$dir/machine.reg"
+  rm -f "$work/answers.log"
+  start VARENLOK_PROGDIR="$dir" VARENLOK_AUTOANSWER="$work/answers.log"
+  if [ $case = missing ]; then
+    wait_frame && "$xcheck" close "$frame_id"
+    finish
+    status=$?
+    [ $status -eq 0 ] || fail "with one library missing the program ended with $status"
+  else
+    finish
+    status=$?
+    [ $status -eq 2 ] || fail "with no library that loads the program ended with $status, not 2"
+    grep -q "Could not open: TOOLBAR" "$work/answers.log" || fail "no \"Could not open: TOOLBAR\""
+  fi
+  grep -q "Error reading stock libraries.\\\\n$dir/gone/libsheet.so\\\\n may have been moved or deleted." "$work/answers.log" ||
+    { fail "$case: no string 13 for the missing library"; cat "$work/answers.log"; }
+  grep -qi "AddressSanitizer\|runtime error" "$work/stderr.log" && { fail "$case: the sanitizers spoke"; cat "$work/stderr.log"; }
+done
+
+[ $failures -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "all checks passed"
