@@ -121,10 +121,11 @@ check_splash() {
 }
 
 # The round rings of a colour (punch 0000ff by default, drill 800000) inside the part view (the frame
-# below its menu bar): "CX CY" for each patch as wide as it is high with the background at its middle.
+# below its menu bar): "CX CY" for each patch as wide as it is high with the background (or a grid
+# line, which passes through a hole on the grid) at its middle.
 rings() {
   "$xcheck" blobs "${1:-0000ff}" "$fx" $((fy + 50)) "$fw" $((fh - 50)) |
-    awk '$3 >= 8 && ($3 - $4 <= 2 && $4 - $3 <= 2) && $5 == "ffffff" { print $1, $2 }'
+    awk '$3 >= 8 && ($3 - $4 <= 2 && $4 - $3 <= 2) && ($5 == "ffffff" || $5 == "c0c0c0") { print $1, $2 }'
 }
 
 # The rings' box: "COUNT WIDTH/HEIGHT" of the rectangle their centres span.
@@ -205,7 +206,7 @@ for name in angle-bracket cover-plate tapped-strap; do
   done <<'MENUS'
 alt+e|Edit|&Undo\tCtrl+Z [grey];&Redo\tCtrl+A [grey];Cu&t\tCtrl+X [grey];&Copy\tCtrl+C [grey];&Paste\tCtrl+V [grey];&Delete\tDel [grey];&Modify Operation...\tEnter [grey];&Stock...
 alt+v|View|&Isometric -3D\tCtrl+I [check];Custom &Viewpoint...
-alt+c|Construct|Select &Tool...\tCtrl+Shift+S [grey];Select &Pattern [grey];&Deselect Tool [grey];&Add Operation...\tCtrl+Shift+A [grey];Un&fold\tF5;Auto &Rebuild [check]
+alt+c|Construct|Select &Tool...\tCtrl+Shift+S;Select &Pattern [grey];&Deselect Tool [grey];&Add Operation...\tCtrl+Shift+A [grey];Un&fold\tF5;Auto &Rebuild [check]
 alt+o|Options|&Environment...;D&XF Output...
 alt+w|Window|&Cascade [grey];&Tile [grey];&Design [check]
 alt+h|Help|&Contents;&About Varenlok...
