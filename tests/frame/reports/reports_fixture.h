@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "document/doc_header.h"
 #include "document/fab_validate.h"
@@ -50,8 +51,7 @@ class ReportTest : public ::testing::Test {
   void SetUp() override {
     SetSettingsDirectory(fixtures::TempDirectory().c_str());
     ResetSettingsStoreForTest();
-    ResetMessageBoxesForTest();
-    SetMessageBoxHook([](const MessageBoxCall&, void*) { return IDOK; }, nullptr);
+    ResetMessages();
     ResetFabricatorState();
     ResetEnvironmentForTest();
     ResetReportState();
@@ -76,6 +76,19 @@ class ReportTest : public ::testing::Test {
     ResetDirectoriesForTest();
     ResetEnvironmentForTest();
     SetSettingsDirectory(nullptr);
+  }
+
+  // The log emptied; every message box answers its default at once.
+  static void ResetMessages() {
+    ResetMessageBoxesForTest();
+    SetMessageBoxHook([](const MessageBoxCall&, void*) { return IDOK; }, nullptr);
+  }
+  // The texts of the message boxes shown (beeps left out).
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const MessageBoxRecord& r : MessageBoxLog())
+      if (!r.beep) texts.push_back(r.text);
+    return texts;
   }
 
   static void ClearDocument() {

@@ -42,7 +42,7 @@ TEST_P(ReportGolden, EveryReportIsTheWorkedOutFile) {
     EXPECT_EQ(ReportFile("COSTRPT.TXT"), ReadText(GoldenPath(std::string(c.name) + ".cost.txt")));
     EXPECT_EQ(ReportFile("MECHRPT.TXT"), ReadText(GoldenPath(std::string(c.name) + ".mech." + u + ".txt")));
   }
-  for (const MessageBoxRecord& r : MessageBoxLog()) EXPECT_TRUE(r.beep) << r.text;
+  EXPECT_TRUE(Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
