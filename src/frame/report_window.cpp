@@ -7,6 +7,7 @@
 #include "frame/report_text.h"
 #include "frame/reports.h"
 #include "platform/controls.h"
+#include "platform/cursor.h"
 #include "platform/cp1252_text.h"
 #include "platform/error.h"
 #include "platform/file.h"
@@ -15,6 +16,7 @@
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/resource.h"
 #include "platform/window.h"
 #include "settings/colors.h"
 
@@ -138,6 +140,19 @@ void Create(HWND hwnd, LPARAM lParam) {
 }
 
 }  // namespace
+
+ATOM RegisterReportClass(HINSTANCE instance) {
+  static std::string className;
+  className = ReportString(kReportClassText);
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = ReportProc;
+  wc.cbWndExtra = 4;  // word 0 the report index, word 2 its title id
+  wc.hInstance = instance;
+  wc.hIcon = LoadIcon(instance, "QXREPORT");
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = className.c_str();
+  return RegisterClass(&wc);
+}
 
 HWND CreateReportWindow(HWND mdiClient, HINSTANCE instance, UINT titleId, int index) {
   if (!mdiClient) return nullptr;

@@ -101,6 +101,7 @@ int EstimateOperation(const PlacementRecord* placement, const FabricatorHeader* 
 void SummaryUnitCosts(double jobCharge, double pieceCost, double out[4]);
 void SummaryUnitTimes(std::uint32_t jobMs, std::uint32_t pieceMs, std::uint32_t seconds[4]);
 
-// The "Report" MDI child.
+// The "Report" MDI child and its class (string 4592, ReportProc, 4 window bytes, icon "QXREPORT").
+ATOM RegisterReportClass(HINSTANCE instance);
 HWND CreateReportWindow(HWND mdiClient, HINSTANCE instance, UINT titleId, int index);
 LRESULT ReportProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
