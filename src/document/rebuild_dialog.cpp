@@ -6,6 +6,7 @@
 #include "document/rebuild_internal.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "settings/settings_links.h"
 #include "settings/display.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kPromptRebuilding = 60;
 constexpr UINT kGreyedWhileRebuilding[] = {213, 2600, 4500, 4550, 4560, 228, 6250};
 
 HWND PartView() { return gDocumentLinks.partViewWindow ? gDocumentLinks.partViewWindow() : nullptr; }
-HWND Frame() { return gEditLinks.frameWindow ? gEditLinks.frameWindow() : nullptr; }
+HWND Frame() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
 
 void SetPrompt(int mode) {
   if (gRebuildLinks.setPromptMode) gRebuildLinks.setPromptMode(mode);

@@ -7,7 +7,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "settings/store.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 #include "stockplugin/stock_fields.h"
 
 StockFileContext gStockFile = {};

@@ -10,9 +10,9 @@
 #include "platform/settings_files.h"
 #include "resources/strings.h"
 #include "settings/store.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 #include "stockplugin/stock_fields.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/stock_section.h"
 
 const ResourceString* StockLibraryStrings(std::size_t* count);
 

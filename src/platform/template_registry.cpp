@@ -1,5 +1,5 @@
 // Lookup of a module's dialog templates, menus and accelerator tables in its flat table of lines.
-#include "platform/templates.h"
+#include "platform/template_registry.h"
 
 #include <strings.h>
 

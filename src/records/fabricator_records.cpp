@@ -1,8 +1,8 @@
 // Byte images of the fabricator header and machine records, field by field at the file's
 // offsets (little-endian, packed); nothing here depends on the in-memory layout.
-#include "document/fabricator_records.h"
+#include "records/fabricator_records.h"
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 
 std::uint32_t MachineClass(const FabricatorMachine& m) { return m.kind + 4096u * m.classWord; }
 

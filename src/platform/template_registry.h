@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "platform/types.h"
-#include "resources/templates.h"
+#include "resources/template_lines.h"
 
 // Replaces the module's tables (NULL: the program). The table must outlive the registration.
 // The program's module starts with ProgramTemplates(); a library registers its own at attach.

@@ -1,8 +1,8 @@
 // Byte images of the placement record and its point descriptors.
 // Field by field: the stored doubles sit at offsets that are not multiples of eight.
-#include "document/placement_record.h"
+#include "records/placement_record.h"
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 
 void ReadVec3Image(const std::uint8_t* b, Vec3* out) {
   out->x = GetLEF64(b);

@@ -1,12 +1,12 @@
 // Reading the stock section. Group sizes are 116 + 48 M bytes; M and N come from the file, so
 // every step checks them against the bytes left instead of trusting them.
-#include "stockplugin/stock_section.h"
+#include "filehelp/stock_section.h"
 
 #include <cstring>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "platform/window.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 
 namespace {
 

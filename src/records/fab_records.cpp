@@ -1,8 +1,8 @@
 // Byte images of the fabricator tool, tool-size, material and stock-size records.
 // Field by field, little-endian, so that no in-memory padding or alignment reaches a file.
-#include "document/fab_records.h"
+#include "records/fab_records.h"
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 
 void ReadFabricatorTool(const std::uint8_t* b, FabricatorTool* out) {
   using namespace FabToolImage;

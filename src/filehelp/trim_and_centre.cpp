@@ -1,6 +1,6 @@
 // Text and dialog helpers shared by the program and the stock libraries. Names in the files
 // are fixed fields, blank- or NUL-padded and not always terminated.
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/trim_and_centre.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "document/fab_records.h"
-#include "document/placement_record.h"
+#include "records/fab_records.h"
+#include "records/placement_record.h"
 #include "kernel/vec.h"
 
 struct Curve3D;

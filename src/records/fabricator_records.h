@@ -1,5 +1,5 @@
 // The fabricator file's own records: the 524-byte header and the 112-byte machine, with their
-// byte images. Tool types, sizes and the stock section's records are the document's records.
+// byte images. Tool types, sizes and the stock section's records are the document records (records/fab_records.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

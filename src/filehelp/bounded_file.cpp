@@ -1,6 +1,6 @@
 // Bounded reads over the layer's file handles. Shared by the program and the stock libraries
 // (both compile this file); nothing here keeps a handle open between the callers' uses.
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-// Two helpers shared by the program and the stock libraries (both compile this file): removing
+// Two helpers shared by the program and the stock libraries (both link this library): removing
 // trailing blanks from a text, and centring a dialog over its parent.
 #pragma once
 #include <cstddef>

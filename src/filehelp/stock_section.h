@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "document/fab_records.h"
+#include "records/fab_records.h"
 #include "platform/types.h"
 
 struct BoundedFile;

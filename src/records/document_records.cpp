@@ -1,8 +1,8 @@
 // Byte images of the stock, tool, header, information and note records, field by field.
 // Reserved areas are carried as read; the in-memory pointer slots never reach the bytes.
-#include "document/records.h"
+#include "records/document_records.h"
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 
 StockRecord gStock;
 DocumentHeader gDocumentHeader;
