@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr UINT kCostSummary = 4625, kQuantityRuler = 4626, kUnitCost = 4627, kUnitTime = 4628;
-constexpr UINT kItemizedCosts = 4629, kItemHeads = 4630, kTotalsRule = 4631, kStockItem = 4632, kItemLine = 4633;
-constexpr UINT kPunchSetup = 4634, kBrakeSetup = 4635, kDrillSetup = 4636, kDeburring = 4638;
-constexpr UINT kOperationsItem = 4640, kTotalsLine = 4641;
 constexpr double kSquareFeetPerSquareInch = 0.0069444445;
 constexpr unsigned kQuantities[4] = {1, 10, 100, 500};
 
@@ -31,7 +27,7 @@ struct CostTotals {
 
 void Item(CostTotals& t, const std::string& name, std::uint32_t seconds, double jobCharge, double pieceCost) {
   char time[16];
-  t.items += ReportFormat(ReportString(kItemLine).c_str(), name.c_str(), FormatDuration(time, seconds), jobCharge,
+  t.items += ReportFormat(ReportString(kCostItemLine).c_str(), name.c_str(), FormatDuration(time, seconds), jobCharge,
                           pieceCost);
   t.jobCharge += jobCharge;
   t.pieceCost += pieceCost;
@@ -40,7 +36,8 @@ void Item(CostTotals& t, const std::string& name, std::uint32_t seconds, double 
 std::uint32_t Milliseconds(double seconds) {
   double ms = seconds * 1000.0;
   if (!(ms > 0)) return 0;
-  return ms >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
+  // Whole milliseconds, rounded: a sum of tenths of seconds must not lose one to its last bit.
+  return ms >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(std::llround(ms));
 }
 
 // The state of the punch's walk from hit to hit, kept between the operations of one group.
@@ -99,7 +96,7 @@ void AddGroup(CostTotals& t, const MachineGroup& g, const FabricatorHeader& fab,
   t.pieceMs += g.handlingSeconds * 1000u;
   if (!count) return;
   const std::uint32_t machineMs = Milliseconds(machineTime);
-  Item(t, ReportFormat(ReportString(kOperationsItem).c_str(), count), (toolChangeMs + machineMs) / 1000u,
+  Item(t, ReportFormat(ReportString(kCostOperationsItem).c_str(), count), (toolChangeMs + machineMs) / 1000u,
        ChargeFor(charge, toolChangeMs / 1000.0), machineCost);
   t.jobMs += toolChangeMs;
   t.pieceMs += machineMs;
@@ -192,17 +189,17 @@ std::string BuildCostReportBody(const FabricatorHeader& fab) {
   const double material = perSquareFoot != 0
                               ? perSquareFoot * area
                               : gStock.material.properties[MatPrice] * gStock.thickness * area / 24000.0;
-  Item(t, ReportString(kStockItem), 300, ChargeFor(labour, 300), material / 100.0);
+  Item(t, ReportString(kCostStockItem), 300, ChargeFor(labour, 300), material / 100.0);
   t.jobMs += 300000u;
 
   std::uint32_t instances = 0;
-  const MachineGroup groups[] = {{MachinePunch, kPunchSetup, 300, 5},
-                                 {MachineDrill, kDrillSetup, 120, 10},
-                                 {MachineBrake, kBrakeSetup, 600, 15}};
+  const MachineGroup groups[] = {{MachinePunch, kCostPunchSetup, 300, 5},
+                                 {MachineDrill, kCostDrillSetup, 120, 10},
+                                 {MachineBrake, kCostBrakeSetup, 600, 15}};
   for (const MachineGroup& g : groups)
     if (!IsMachineFiltered(g.kind)) AddGroup(t, g, fab, rates, &instances);
 
-  Item(t, ReportString(kDeburring), 180 + 2 * instances, ChargeFor(labour, 180), ChargeFor(labour, 2.0 * instances));
+  Item(t, ReportString(kCostDeburring), 180 + 2 * instances, ChargeFor(labour, 180), ChargeFor(labour, 2.0 * instances));
   t.jobMs += 180000u;
   t.pieceMs += 2000u * instances;
 
@@ -217,12 +214,12 @@ std::string BuildCostReportBody(const FabricatorHeader& fab) {
   char total[16];
   FormatDuration(total, static_cast<std::uint32_t>((static_cast<std::uint64_t>(t.jobMs) + t.pieceMs) / 1000u));
 
-  std::string out = "\r\n\r\n\r\n" + ReportString(kCostSummary) + ReportString(kQuantityRuler);
-  out += ReportFormat(ReportString(kUnitCost).c_str(), costs[0], costs[1], costs[2], costs[3]);
-  out += ReportFormat(ReportString(kUnitTime).c_str(), d[0], d[1], d[2], d[3]);
-  out += "\r\n\r\n\r\n\r\n\r\n" + ReportString(kItemizedCosts) + ReportString(kItemHeads);
+  std::string out = "\r\n\r\n\r\n" + ReportString(kCostSummaryText) + ReportString(kCostQuantityRuler);
+  out += ReportFormat(ReportString(kCostUnitCost).c_str(), costs[0], costs[1], costs[2], costs[3]);
+  out += ReportFormat(ReportString(kCostUnitTime).c_str(), d[0], d[1], d[2], d[3]);
+  out += "\r\n\r\n\r\n\r\n\r\n" + ReportString(kCostItemizedText) + ReportString(kCostItemHeads);
   out += t.items;
-  out += "\r\n" + ReportString(kTotalsRule) +
-         ReportFormat(ReportString(kTotalsLine).c_str(), total, t.jobCharge, t.pieceCost) + "\r\n\r\n\r\n";
+  out += "\r\n" + ReportString(kCostTotalsRule) +
+         ReportFormat(ReportString(kCostTotalsLine).c_str(), total, t.jobCharge, t.pieceCost) + "\r\n\r\n\r\n";
   return out;
 }

@@ -10,7 +10,7 @@
 
 #include "document/doc_header.h"
 #include "document/fabricator.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "frame/report_text.h"
 #include "frame/reports.h"
 #include "platform/cp1252_text.h"
@@ -21,18 +21,12 @@
 #include "platform/resource.h"
 #include "settings/environment.h"
 #include "settings/units.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
 
 ReportLinks gReportLinks = {};
 
 namespace {
 
-constexpr UINT kLineEnd = 4611;
-constexpr UINT kGeneratedBy = 4612, kTitleLine = 4613, kDrawingNumber = 4614, kRevisionLine = 4615;
-constexpr UINT kFabUpdated = 4704, kFabSelection = 4705, kFabContact = 4706, kFabPhone = 4707, kFabFax = 4708,
-               kFabModem = 4709;
-constexpr UINT kCannotWriteReport = 4602, kCannotReadFabricator = 4603;
-constexpr UINT kCannotFindFabricator = 10013, kWarningTitle = 496;
 
 // The user's data directory for reports when the program's own directory takes no file.
 std::string DataDirectory() {
@@ -132,13 +126,13 @@ void FormatFileTime(const FILETIME* time, char* buffer) {
 
 std::string BuildReportHeader(int index, const FILETIME& reportTime, const ReportFabricator* fab) {
   const DocumentHeader& h = gDocumentHeader;
-  const std::string end = ReportString(kLineEnd);
+  const std::string end = ReportString(kReportLineEnd);
   std::string out = ReportString(kReportTitleIds[index] + 2) + end;
-  out += ReportFormat(ReportString(kTitleLine).c_str(), FixedText(h.title, sizeof h.title).c_str()) + end;
+  out += ReportFormat(ReportString(kReportDrawingTitle).c_str(), FixedText(h.title, sizeof h.title).c_str()) + end;
   out += FixedText(h.description, sizeof h.description) + end + end;
   // A sheet size that is not given prints as a blank, never as a NUL in the text.
   char sheet = h.sheetSize[0] ? h.sheetSize[0] : ' ';
-  out += ReportFormat(ReportString(kDrawingNumber).c_str(), FixedText(h.series, sizeof h.series).c_str(), sheet,
+  out += ReportFormat(ReportString(kReportDrawingNumber).c_str(), FixedText(h.series, sizeof h.series).c_str(), sheet,
                       FixedText(h.number, sizeof h.number).c_str());
   // The revision is its two characters, as the document shows it.
   FILETIME revised = reportTime;
@@ -146,22 +140,22 @@ std::string BuildReportHeader(int index, const FILETIME& reportTime, const Repor
     gReportLinks.documentFileTime(&revised);
   char when[64];
   FormatFileTime(&revised, when);
-  out += ReportFormat(ReportString(kRevisionLine).c_str(), FixedText(h.revision, sizeof h.revision).c_str(), when) +
+  out += ReportFormat(ReportString(kReportRevision).c_str(), FixedText(h.revision, sizeof h.revision).c_str(), when) +
          end;
-  out += ReportFormat(ReportString(kGeneratedBy).c_str(), FixedText(h.productName, sizeof h.productName).c_str(),
+  out += ReportFormat(ReportString(kReportGeneratedBy).c_str(), FixedText(h.productName, sizeof h.productName).c_str(),
                       FixedText(h.productVersion, sizeof h.productVersion).c_str()) +
          end;
   if (!fab) return out;
   const FabricatorHeader& f = *fab->header;
-  AppendFileTime(out, ReportString(kFabUpdated).c_str(), fab->fileTime);
-  out += end + ReportString(kFabSelection) + end + end;
+  AppendFileTime(out, ReportString(kFabUpdatedText).c_str(), fab->fileTime);
+  out += end + ReportString(kFabSelectionText) + end + end;
   out += FixedText(f.name, sizeof f.name) + end;
-  out += FixedText(f.name2, sizeof f.name2) + ReportString(kFabContact) + end;
+  out += FixedText(f.name2, sizeof f.name2) + ReportString(kFabContactText) + end;
   out += FixedText(f.contact, sizeof f.contact) + end + end;
-  out += ReportString(kFabPhone) + FixedText(f.phone, sizeof f.phone) + end;
-  out += ReportString(kFabPhone) + FixedText(f.phone2, sizeof f.phone2) + end;
-  out += ReportString(kFabFax) + FixedText(f.fax, sizeof f.fax) + end;
-  out += ReportString(kFabModem) + FixedText(f.modem, sizeof f.modem) + end + end + end;
+  out += ReportString(kFabPhoneText) + FixedText(f.phone, sizeof f.phone) + end;
+  out += ReportString(kFabPhoneText) + FixedText(f.phone2, sizeof f.phone2) + end;
+  out += ReportString(kFabFaxText) + FixedText(f.fax, sizeof f.fax) + end;
+  out += ReportString(kFabModemText) + FixedText(f.modem, sizeof f.modem) + end + end + end;
   return out;
 }
 
@@ -193,10 +187,10 @@ int ReadFabricatorForReport(FabricatorHeader* header, FILETIME* fileTime) {
   if (f == kFabFileInvalid) return 0;  // already reported
   if (!f) {
     // No fabricator chosen: the cost report has no shop to quote from.
-    std::string text = ReportString(kCannotFindFabricator);
+    std::string text = ReportString(kCannotFindFabricatorText);
     std::size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, "");
-    ShowReportMessage(text, kWarningTitle);
+    ShowReportMessage(text, kWarningText);
     return 0;
   }
   *fileTime = FILETIME{};
@@ -204,7 +198,7 @@ int ReadFabricatorForReport(FabricatorHeader* header, FILETIME* fileTime) {
   bool whole = ReadFabHeader(f, header);
   CloseFabricatorFile(f);
   if (!whole) {
-    ShowReportMessage(ReportString(kCannotReadFabricator), kWarningTitle);
+    ShowReportMessage(ReportString(kCannotReadFabricatorText), kWarningText);
     return 0;
   }
   return 1;
@@ -214,7 +208,7 @@ HANDLE CreateReportFile(int index, FILETIME* created) {
   ReportView& view = gReports.views[index];
   HANDLE file = OpenReportFile(nullptr, kReportTitleIds[index] + 1, CREATE_ALWAYS, &view.path);
   if (file == INVALID_HANDLE_VALUE) {
-    ShowReportMessage(ReportFormat(ReportString(kCannotWriteReport).c_str(), view.path.c_str()), kWarningTitle);
+    ShowReportMessage(ReportFormat(ReportString(kCannotWriteReportText).c_str(), view.path.c_str()), kWarningText);
     return file;
   }
   *created = FILETIME{};
@@ -234,8 +228,8 @@ HANDLE WriteReportHeader(HINSTANCE, UINT fileId, DWORD* total, FabricatorHeader*
   if (file == INVALID_HANDLE_VALUE) return file;
   if (!WriteReportBytes(file, BuildReportHeader(index, created, fabHeader ? &fab : nullptr), total)) {
     CloseHandle(file);
-    ShowReportMessage(ReportFormat(ReportString(kCannotWriteReport).c_str(), gReports.views[index].path.c_str()),
-                      kWarningTitle);
+    ShowReportMessage(ReportFormat(ReportString(kCannotWriteReportText).c_str(), gReports.views[index].path.c_str()),
+                      kWarningText);
     return INVALID_HANDLE_VALUE;
   }
   return file;

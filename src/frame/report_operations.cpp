@@ -9,6 +9,7 @@
 #include "document/placement.h"
 #include "document/rebuild.h"
 #include "document/tool_list.h"
+#include "document/tool_size_text.h"
 #include "frame/report_text.h"
 #include "frame/reports.h"
 #include "kernel/vec.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr UINT kStockLine = 4616, kStockWidth = 4617, kStockLength = 4618, kStockThickness = 4619;
-constexpr UINT kMachineLine = 4620, kStartLine = 4622, kEndLine = 4623, kIndexText = 4624;
-constexpr UINT kBrakeAngle = 4642, kIdLine = 4643, kToolLine = 4644, kInstanceLine = 4645;
-constexpr UINT kHemAngle = 25003;
 constexpr double kAngleTolerance = 1e-6;
 
 std::string MachineName(std::uint32_t kind) {
@@ -30,7 +27,7 @@ std::string MachineName(std::uint32_t kind) {
 
 // Without its line end: a brake's angle goes on the same line.
 std::string IdLine(const PlacementRecord& pl) {
-  return ReportFormat(ReportString(kIdLine).c_str(), FixedText(pl.name, sizeof pl.name).c_str(), pl.rotation);
+  return ReportFormat(ReportString(kReportIdLine).c_str(), FixedText(pl.name, sizeof pl.name).c_str(), pl.rotation);
 }
 
 void BrakeLines(std::string& out, const PlacementRecord& pl, const Vec3& origin) {
@@ -41,12 +38,12 @@ void BrakeLines(std::string& out, const PlacementRecord& pl, const Vec3& origin)
   double angle = VecLength(&pl.direction) * 90.0;
   if (pl.direction.z > 0) angle = -angle;
   if (std::fabs(180.0 - std::fabs(angle)) <= kAngleTolerance)
-    out += ReportString(kHemAngle);
+    out += ReportString(kReportHemAngle);
   else
-    out += ReportFormat(ReportString(kBrakeAngle).c_str(), angle);
-  out += ReportFormat(ReportString(kStartLine).c_str(), Measure(pl.startPos.x - origin.x).c_str(),
+    out += ReportFormat(ReportString(kReportBrakeAngle).c_str(), angle);
+  out += ReportFormat(ReportString(kReportBrakeStart).c_str(), Measure(pl.startPos.x - origin.x).c_str(),
                       Measure(pl.startPos.y - origin.y).c_str());
-  out += ReportFormat(ReportString(kEndLine).c_str(), Measure(pl.endPos.x - origin.x).c_str(),
+  out += ReportFormat(ReportString(kReportBrakeEnd).c_str(), Measure(pl.endPos.x - origin.x).c_str(),
                       Measure(pl.endPos.y - origin.y).c_str());
 }
 
@@ -59,8 +56,8 @@ void InstanceLines(std::string& out, const OperationRecord& op, const ToolRecord
   Vec3 at = {0, 0, 0};
   double rotation = pl.rotation;
   while (GetPatternInstance(&pl, &tool, &at, &rotation, &n, nullptr)) {
-    std::string index = rotation != pl.rotation ? ReportFormat(ReportString(kIndexText).c_str(), rotation) : "";
-    out += ReportFormat(ReportString(kInstanceLine).c_str(), Measure(at.x - datum.x - origin.x).c_str(),
+    std::string index = rotation != pl.rotation ? ReportFormat(ReportString(kReportIndexText).c_str(), rotation) : "";
+    out += ReportFormat(ReportString(kReportInstanceLine).c_str(), Measure(at.x - datum.x - origin.x).c_str(),
                         Measure(at.y - datum.y - origin.y).c_str(), index.c_str());
   }
 }
@@ -68,19 +65,19 @@ void InstanceLines(std::string& out, const OperationRecord& op, const ToolRecord
 }  // namespace
 
 // The stock's lines, shared by the operations and mechanical reports.
-std::string StockDescriptionLine() { return ReportString(kStockLine) + StockPaneTail() + "\r\n"; }
+std::string StockDescriptionLine() { return ReportString(kReportStockLine) + StockPaneTail() + "\r\n"; }
 
 std::string StockOriginText() {
   const Vec3& o = gPlacement.userOrigin;
-  return ReportFormat(ReportString(4646).c_str(), Measure(0.0 - o.x).c_str(), Measure(0.0 - o.y).c_str(),
+  return ReportFormat(ReportString(kReportStockOrigin).c_str(), Measure(0.0 - o.x).c_str(), Measure(0.0 - o.y).c_str(),
                       Measure(0.0 - o.z).c_str());
 }
 
 std::string BuildOperationsReportBody() {
   std::string out = StockDescriptionLine();
-  out += ReportFormat(ReportString(kStockWidth).c_str(), Measure(gStock.width, 1).c_str());
-  out += ReportFormat(ReportString(kStockLength).c_str(), Measure(gStock.length, 1).c_str());
-  out += ReportFormat(ReportString(kStockThickness).c_str(), Measure(gStock.thickness, 1).c_str());
+  out += ReportFormat(ReportString(kReportStockWidth).c_str(), Measure(gStock.width, 1).c_str());
+  out += ReportFormat(ReportString(kReportStockLength).c_str(), Measure(gStock.length, 1).c_str());
+  out += ReportFormat(ReportString(kReportStockThickness).c_str(), Measure(gStock.thickness, 1).c_str());
   out += StockOriginText();
 
   const Vec3 origin = gPlacement.userOrigin;
@@ -98,11 +95,11 @@ std::string BuildOperationsReportBody() {
       toolCopy = *op->tool;
       if (kind != lastKind) {
         lastKind = kind;
-        out += ReportFormat(ReportString(kMachineLine).c_str(), MachineName(kind).c_str());
+        out += ReportFormat(ReportString(kReportMachineLine).c_str(), MachineName(kind).c_str());
       }
       std::string label = MakeToolLabel(op->tool, nullptr);
       std::string size = ToolSizeText(op->tool, GetUnits());
-      out += ReportFormat(ReportString(kToolLine).c_str(), label.c_str(), size.c_str(),
+      out += ReportFormat(ReportString(kReportToolLine).c_str(), label.c_str(), size.c_str(),
                           FixedText(toolCopy.tool.name, sizeof toolCopy.tool.name).c_str());
     }
     if (!op->placement) continue;

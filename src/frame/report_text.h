@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "document/fabricator_records.h"
+#include "records/fabricator_records.h"
 #include "platform/filetime.h"
 #include "platform/types.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "frame/report_text.h"
 #include "frame/reports.h"
 #include "platform/controls.h"
@@ -28,8 +28,6 @@ void ResetReportState() {
 
 namespace {
 
-constexpr UINT kCouldNotOpenReport = 17;
-constexpr UINT kFileReadError = 20;
 
 int IndexOfWindow(HWND hwnd) {
   for (int i = 0; i < kReportCount; ++i)
@@ -80,7 +78,7 @@ void ShowReadFailure(HWND hwnd, ReportView& v, DWORD error) {
   // Once per rewrite: a paint that fails again says nothing more.
   if (v.readFailureShown) return;
   v.readFailureShown = true;
-  std::string text = ReportFormat(ReportString(kFileReadError).c_str(), static_cast<unsigned>(error));
+  std::string text = ReportFormat(ReportString(kFileReadErrorText).c_str(), static_cast<unsigned>(error));
   HWND owner = gReportLinks.frameWindow ? gReportLinks.frameWindow() : GetParent(hwnd);
   MessageBox(owner, text.c_str(), ReportString(kReportClassText).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -254,13 +252,13 @@ int WriteReport(HINSTANCE instance, int index, int rewrite) {
   const bool written = WriteReportBytes(file, body, &total);
   CloseHandle(file);
   if (!written) {
-    ShowReportMessage(ReportFormat(ReportString(4602).c_str(), v.path.c_str()), 496);
+    ShowReportMessage(ReportFormat(ReportString(kCannotWriteReportText).c_str(), v.path.c_str()), kWarningText);
     return 0;
   }
   v.readFailureShown = false;  // a new text: a read failure is worth saying again
   if (!v.window && client) {
     if (!CreateReportWindow(client, instance, kReportTitleIds[index], index))
-      ShowReportMessage(ReportString(kCouldNotOpenReport), kReportClassText);
+      ShowReportMessage(ReportString(kCouldNotOpenReportText), kReportClassText);
   }
   return 1;
 }

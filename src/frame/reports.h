@@ -5,20 +5,22 @@
 #include <cstdint>
 #include <string>
 
-#include "document/fabricator_records.h"
 #include "document/bitarray.h"
 #include "platform/filetime.h"
 #include "platform/message.h"
 #include "platform/types.h"
+#include "records/fabricator_records.h"
+#include "resources/message_ids.h"
 
 struct PlacementRecord;
 
 // The report table.
 inline constexpr int kReportCount = 3;
 inline constexpr int kReportOperations = 0, kReportCost = 1, kReportMechanical = 2;
-inline constexpr UINT kReportTitleIds[kReportCount] = {4593, 4596, 4599};  // file id = title + 1, first line = title + 2
+// Each report's title string; its file's string is the next id and its first line the one after.
+inline constexpr UINT kReportTitleIds[kReportCount] = {kOperationsReportTitle, kCostReportTitle,
+                                                       kMechanicalReportTitle};
 inline constexpr UINT kReportCommands[kReportCount] = {7150, 7200, 7250};
-inline constexpr UINT kReportClassText = 4592;  // "Report"
 inline constexpr UINT kCommandCascade = 7050, kCommandTile = 7100;
 
 // What the reports read of the frame and the tool bar above them, registered by the frame; null
