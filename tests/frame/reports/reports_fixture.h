@@ -21,6 +21,7 @@
 #include "document/placement.h"
 #include "document/rebuild.h"
 #include "document/tool_list.h"
+#include "clear_document.h"
 #include "fixture_support.h"
 #include "frame/reports.h"
 #include "model/mass.h"
@@ -91,21 +92,13 @@ class ReportTest : public ::testing::Test {
     return texts;
   }
 
+  // The part emptied, with its model, mass, tool labels and filters.
   static void ClearDocument() {
-    if (OperationList) ListFreeWith(OperationList, FreeOperation);
-    OperationList = nullptr;
-    FreeNotes();
-    FreeToolList();
-    OperationListStateReset();
+    ClearDocumentForTest();
     ToolListStateReset();
     FreeModel();
     MassStateReset();
     RebuildStateReset();
-    std::memset(&gStock, 0, sizeof gStock);
-    std::memset(&gDocumentHeader, 0, sizeof gDocumentHeader);
-    std::memset(&gDocumentInfo, 0, sizeof gDocumentInfo);
-    std::memset(&CurrentTool, 0, sizeof CurrentTool);
-    PlacementStateReset();
   }
 
   // The shipped default shop, copied so that its file time can be pinned, chosen as the Vendor.
