@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 #include <QPushButton>
 #include <QApplication>
@@ -133,9 +134,15 @@ class OpenDialog : public QFileDialog {
 
   void accept() override {
     QStringList files = selectedFiles();
-    if (files.size() == 1 && !defExt.empty() && !QFileInfo(files.front()).exists()) {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (files.size() == 1 && !defExt.empty() && edit != nullptr && !QFileInfo(files.front()).exists()) {
       QString completed = Complete(files.front(), directory().absolutePath(), defExt.c_str());
-      if (QFileInfo(completed).isFile()) selectFile(completed);
+      if (QFileInfo(completed).isFile()) {
+        // The typed name takes the file's own name (its extension as on disk); the dialog reads
+        // the name it opens from the field.
+        QString typed = edit->text();
+        edit->setText(typed.left(typed.lastIndexOf(QLatin1Char('/')) + 1) + QFileInfo(completed).fileName());
+      }
     }
     QFileDialog::accept();
   }
