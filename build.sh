@@ -12,7 +12,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth x11-utils libxcb1-dev locales"
+  xvfb xauth x11-utils libxcb1-dev locales
+  openbox libxcb-xtest0-dev"
 
 install_missing() {
   local missing=()

@@ -83,7 +83,6 @@ class ClassicStyle : public QProxyStyle {
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     switch (metric) {
       case PM_DefaultFrameWidth: return 2;
-      case PM_ButtonIconSize: return 0;
       default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
   }
@@ -146,6 +145,22 @@ class ClassicStyle : public QProxyStyle {
           }
         }
         return;
+      case CE_ComboBoxLabel:
+        // A focused list-only combo box shows its text selected.
+        if (auto* cb = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+          if (!cb->editable && (cb->state & State_HasFocus)) {
+            QStyleOptionComboBox selected = *cb;
+            for (auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
+              selected.palette.setColor(role, Sys(COLOR_HIGHLIGHTTEXT));
+            }
+            p->save();
+            p->setPen(Sys(COLOR_HIGHLIGHTTEXT));
+            QProxyStyle::drawControl(element, &selected, p, widget);
+            p->restore();
+            return;
+          }
+        }
+        break;
       case CE_ShapedFrame:
         if (auto* f = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
           if (f->frameShape == QFrame::StyledPanel || f->frameShape == QFrame::Panel ||
@@ -162,9 +177,20 @@ class ClassicStyle : public QProxyStyle {
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* p,
                           const QWidget* widget) const override {
+    if (control == CC_GroupBox) {
+      if (auto* g = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
+        DrawGroupBox(g, p, widget);
+        return;
+      }
+    }
     auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
     if (control != CC_ComboBox || combo == nullptr) {
       QProxyStyle::drawComplexControl(control, option, p, widget);
+      // A focused scroll bar control marks its thumb.
+      if (control == CC_ScrollBar && (option->state & State_HasFocus)) {
+        QRect thumb = subControlRect(CC_ScrollBar, option, SC_ScrollBarSlider, widget).adjusted(2, 2, -3, -3);
+        if (thumb.width() > 2 && thumb.height() > 2) DottedRect(p, thumb, Sys(COLOR_BTNTEXT));
+      }
       return;
     }
     // The field sunken and white, the arrow on a raised button at its right end.
@@ -185,6 +211,25 @@ class ClassicStyle : public QProxyStyle {
       QRect text = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget).adjusted(0, 0, 0, 0);
       p->fillRect(text, option->palette.brush(QPalette::Highlight));
       DottedRect(p, text, Sys(COLOR_HIGHLIGHTTEXT));
+    }
+  }
+
+  // An etched frame and its title, nothing filled: a group box lies above the controls it holds.
+  void DrawGroupBox(const QStyleOptionGroupBox* g, QPainter* p, const QWidget* widget) const {
+    QRect frame = subControlRect(CC_GroupBox, g, SC_GroupBoxFrame, widget);
+    QRect label = subControlRect(CC_GroupBox, g, SC_GroupBoxLabel, widget);
+    int top = label.isEmpty() ? frame.top() : label.center().y();
+    QRect etched(frame.left(), top, frame.width(), frame.bottom() - top + 1);
+    p->save();
+    p->setPen(Sys(COLOR_3DSHADOW));
+    p->drawRect(etched.adjusted(0, 0, -2, -2));
+    p->setPen(Sys(COLOR_3DHIGHLIGHT));
+    p->drawRect(etched.adjusted(1, 1, -1, -1));
+    p->restore();
+    if (!g->text.isEmpty()) {
+      p->fillRect(label.adjusted(-2, 0, 2, 0), g->palette.brush(QPalette::Window));
+      drawItemText(p, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, g->palette,
+                   g->state & State_Enabled, g->text, QPalette::WindowText);
     }
   }
 

@@ -172,6 +172,8 @@ const Registrar gRegistrar;
 // The list's columns share its width: the name takes what the size, type and date leave.
 void ShowWholeColumns(QFileDialog* fd) {
   fd->setViewMode(QFileDialog::Detail);
+  // No list of places beside the files: the classic dialog has none, and it showed no focus.
+  if (auto* places = fd->findChild<QWidget*>(QStringLiteral("sidebar"))) places->hide();
   for (auto* tree : fd->findChildren<QTreeView*>()) {
     QHeaderView* h = tree->header();
     h->setStretchLastSection(false);
