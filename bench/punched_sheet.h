@@ -8,7 +8,7 @@
 
 #include "document/operation_list.h"
 #include "document/pattern.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "document/snap.h"
 #include "kernel/alloc.h"
 #include "model/edge_chain.h"

@@ -36,6 +36,8 @@ function(vl_tests folder)
   set(target test_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock)
+  # Fixtures shared by every test program (tests/support: the headless link set).
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${target} PRIVATE GTest::gtest)
   else()

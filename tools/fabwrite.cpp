@@ -17,8 +17,8 @@
 #include <cstring>
 
 #include "document/bitarray.h"
-#include "document/fab_records.h"
-#include "document/fabricator_records.h"
+#include "records/fab_records.h"
+#include "records/fabricator_records.h"
 #include "text_description.h"
 
 using namespace textdesc;

@@ -26,10 +26,10 @@
 #include <cstring>
 #include <optional>
 
-#include "document/byte_image.h"
-#include "document/placement_record.h"
+#include "records/byte_image.h"
+#include "records/placement_record.h"
 #include "document/record_checksum.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "text_description.h"
 
 using namespace textdesc;

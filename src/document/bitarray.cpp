@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "document/edit_links.h"
 #include "document/operation_list.h"
 #include "document/pattern.h"
@@ -13,13 +13,14 @@
 #include "document/selection.h"
 #include "kernel/alloc.h"
 #include "platform/clipboard.h"
+#include "settings/settings_links.h"
 
 namespace {
 
 constexpr char kFormatName[] = "QX_OPER";
 constexpr int kMaxPastedInstances = 200 * 200;  // the PATTERN dialog's largest grid
 
-HWND Frame() { return gEditLinks.frameWindow ? gEditLinks.frameWindow() : nullptr; }
+HWND Frame() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool NonZero(const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; }

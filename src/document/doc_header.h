@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "document/records.h"
+#include "records/document_records.h"
 
 inline constexpr std::uint16_t kHeaderWord202 = 515;
 inline constexpr std::uint32_t kCurrentFileVersion = 3;

@@ -1,14 +1,16 @@
-// What the document calls in the layers above it (part view, frame, tool bar, status bar, reports),
-// registered by those layers at start-up; a null entry is skipped, so the document works on its own.
+// What the document calls in the layers above it (part view, frame, tool bar, status bar), registered
+// by those layers at start-up; a null entry is skipped, so the document works on its own. The frame
+// window and the reports' refresh are the settings' entries (settings/settings_links.h).
 #pragma once
-#include "document/records.h"
+#include "records/document_records.h"
 #include "kernel/list.h"
 #include "kernel/vec.h"
 #include "platform/types.h"
 
 struct DocumentLinks {
-  // The part view: re-render the off-screen bitmap (with new marker rectangles) and repaint.
-  void (*refreshPartImage)();
+  // The part view: re-render the off-screen bitmap (with new marker rectangles when rectangles is
+  // set) and repaint it when repaint is set.
+  void (*refreshPartImage)(int repaint, int rectangles);
   // The part view's window, its viewing direction (towards the eye) and the current view index.
   HWND (*partViewWindow)();
   void (*viewDirection)(Vec3* out);
@@ -32,8 +34,6 @@ struct DocumentLinks {
   void (*forgetToolBarToolIds)();
   // The status bar: set a pane's text (at most its width) and repaint the pane.
   void (*setStatusPane)(int pane, const char* text);
-  // The reports: rewrite the open report windows.
-  void (*refreshReports)();
   // The product name and version read from the version resource at start-up.
   const char* productName;
   const char* productVersion;

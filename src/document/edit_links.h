@@ -1,7 +1,7 @@
 // What undo, the selection, the clipboard and the rebuild call in the frame and the part view above
 // the document, registered by those layers at start-up; a null entry is skipped.
 #pragma once
-#include "document/placement_record.h"
+#include "records/placement_record.h"
 #include "platform/types.h"
 
 // Frame command ids that the document greys and enables.
@@ -13,8 +13,8 @@ enum : UINT {
   kCmdPaste = 2300,
 };
 
+// The frame window is the settings' entry (settings/settings_links.h).
 struct EditLinks {
-  HWND (*frameWindow)();
   // Greys (0) or enables (1) a command of the frame's menu.
   void (*enableCommand)(UINT id, int enable);
   // The part view starts placing the operations of the paste list; 1 when there was something.

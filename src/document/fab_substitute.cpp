@@ -6,13 +6,14 @@
 #include "document/fab_validate.h"
 #include "document/fabricator.h"
 #include "document/part_links.h"
+#include "document/tool_size_text.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/resource.h"
 #include "settings/dialog_helpers.h"
 #include "settings/environment.h"
 #include "settings/units.h"
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/trim_and_centre.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "document/tool_list.h"
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
-#include "settings/links.h"
-#include "stockplugin/bounded_file.h"
-#include "stockplugin/dialog_helpers.h"
-#include "stockplugin/stock_section.h"
+#include "settings/settings_links.h"
+#include "filehelp/bounded_file.h"
+#include "filehelp/trim_and_centre.h"
+#include "filehelp/stock_section.h"
 
 SubstitutionCache gSubstitutions = {};
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "kernel/list.h"
 #include "platform/types.h"
 

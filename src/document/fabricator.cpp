@@ -8,14 +8,15 @@
 #include <string>
 
 #include "document/bitarray.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "platform/msgbox.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "platform/resource.h"
 #include "settings/directories.h"
 #include "settings/store.h"
-#include "stockplugin/bounded_file.h"
+#include "filehelp/bounded_file.h"
+#include "resources/message_ids.h"
 
 FabricatorState gFab = {};
 
@@ -23,7 +24,6 @@ namespace {
 
 BoundedFile gInvalidMarker = {};
 
-constexpr UINT kCannotFindFabricatorText = 10013;
 constexpr UINT kWarningTitle = 496;
 constexpr std::uint32_t kVendorsSection = 1504;
 constexpr std::uint32_t kVendorKey = 1505;

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "document/fab_records.h"
-#include "document/fabricator_records.h"
+#include "records/fab_records.h"
+#include "records/fabricator_records.h"
 #include "platform/types.h"
 
 struct BoundedFile;

@@ -5,6 +5,7 @@
 
 #include "document/document_links.h"
 #include "document/operation_marks.h"
+#include "resources/message_ids.h"
 #include "settings/store.h"
 #include "document/operation_list.h"
 #include "document/rebuild.h"
@@ -46,7 +47,7 @@ int CreateMessageList(HWND frame, HINSTANCE instance) {
       CreateWindow(kListBoxClass, "", WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, 0, 0, 0,
                    frame, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kMessageListId)), instance, nullptr);
   if (gRebuild.messageList) return 0;
-  ShowErrorMessage(2);
+  ShowErrorMessage(kWindowCreationText);
   return 2;
 }
 

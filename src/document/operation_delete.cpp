@@ -11,6 +11,8 @@
 #include "document/undo.h"
 #include "model/part_faces.h"
 #include "platform/msgbox.h"
+#include "resources/message_ids.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
 
 namespace {
@@ -19,8 +21,8 @@ namespace {
 // counts, since an earlier deletion of a group may have left the model out of date.
 void RefreshAfterDeletion() {
   if (!(gStock.flags & StockModelOutOfDate)) {
-    if (gDocumentLinks.refreshReports) gDocumentLinks.refreshReports();
-    if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage();
+    if (gSettingsLinks.refreshReports) gSettingsLinks.refreshReports();
+    if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage(1, 1);
   } else {
     RebuildModel(0, 1, 1);
   }
@@ -33,7 +35,8 @@ int DeleteOperation(List* list, ListNode* node, int quiet, int moreFollow) {
     MessageBeep(MB_ICONHAND);
     return 0;
   }
-  if (ClearReferencesTo(list, node, 0) && AskMessage(496, 10010, MB_OKCANCEL) == IDCANCEL) return 0;
+  if (ClearReferencesTo(list, node, 0) && AskMessage(kWarningText, kReferencesClearedText, MB_OKCANCEL) == IDCANCEL)
+    return 0;
   OperationRecord* op = OperationOf(node);
   ForgetCancelledRebuild();
   if (gOps.origin == node) {

@@ -6,11 +6,6 @@
 
 #include "document/placement.h"
 
-List* OperationList = nullptr;
-List* ToolList = nullptr;
-ToolRecord CurrentTool = {};
-ListNode StockSelection = {nullptr, nullptr, nullptr};
-
 namespace {
 constexpr OperationListState kOpsInitial = {kFirstOperationId, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 }

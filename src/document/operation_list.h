@@ -1,62 +1,12 @@
-// The operation list (the part, in performing order) and its id counter, with the operation
-// record, its creation, lookup and bookkeeping, and the selection, hover and reference-mark state.
+// The operation list (the part, in performing order) and its id counter: the operation
+// record's creation, lookup and bookkeeping, and the selection, hover and reference-mark state.
 #pragma once
 #include <cstdint>
 
-#include "document/records.h"
 #include "kernel/list.h"
-#include "platform/types.h"
-
-struct OperationEndpoint;
-
-// Operation flags.
-inline constexpr std::uint32_t OpReattach = 0x01;      // endpoints must be re-attached
-inline constexpr std::uint32_t OpMerged = 0x02;        // a later operation merged one of its faces
-inline constexpr std::uint32_t OpMarkerShown = 0x04;   // its marker rectangle is on screen
-inline constexpr std::uint32_t OpResolved = 0x08;      // its position is resolved
-inline constexpr std::uint32_t OpPerformed = 0x10;     // set by the machining on success
-inline constexpr std::uint32_t OpDisabled = 0x20;      // not performed
-
-// The six reference operations, in the order of the placement's point references.
-enum : int {
-  RefNodeStartPrimary = 0,
-  RefNodeStartAlternate,
-  RefNodeEndPrimary,
-  RefNodeEndAlternate,
-  RefNodeThirdPrimary,
-  RefNodeThirdAlternate,
-};
-
-// One element of the operation list; memory only. Extra data of extraSize bytes follows the head.
-struct OperationRecord {
-  std::uint32_t flags;
-  RECT markerRect;  // device units of the part view, for picking
-  ListNode* refNodes[6];
-  std::uint32_t machineKind;
-  ToolRecord* tool;            // a record of ToolList, not owned
-  PlacementRecord* placement;  // owned
-  std::uint32_t operationId;   // the placement's id, or 3 for an operation made without one
-  OperationEndpoint* startPoint;  // owned
-  OperationEndpoint* endPoint;    // owned
-  Vec3 direction;                 // unit, from the placement's direction
-  std::uint32_t extraSize;
-};
-// A brake's extra data: inside radius, bend allowance and thickness, written by the brake.
-inline constexpr std::uint32_t kBrakeExtraSize = 3 * sizeof(double);
-inline double* OperationExtra(OperationRecord* op) { return reinterpret_cast<double*>(op + 1); }
-
-// Ids below this name stock edges in references, never an operation.
-inline constexpr std::uint32_t kFirstOperationId = 20000;
-inline constexpr std::uint32_t kOperationIdWithoutPlacement = 3;
-
-// The document's lists and the tool bar's current tool (one document at a time).
-extern List* OperationList;  // of OperationRecord
-extern List* ToolList;       // of ToolRecord
-extern ToolRecord CurrentTool;
-
-// The node that stands for the stock where an operation node is expected (selection, hover).
-extern ListNode StockSelection;
-inline ListNode* const kStockNode = &StockSelection;
+#include "records/operation_record.h"
+// What the model calls of this module is declared in the model's narrow interface.
+#include "model/from_document.h"
 
 struct OperationListState {
   std::uint32_t nextOperationId;  // 20000 for a cleared part
@@ -77,9 +27,6 @@ void RaiseOperationId(std::uint32_t idRead);  // a file's id: the counter goes p
 // Lookup: the first operation of the list with the id, found through an index by id that is
 // rebuilt whenever the list's stamp shows it changed.
 ListNode* FindOperation(std::uint32_t id);     // null for ids below 20000 or when absent
-ListNode* GetOperationNode(std::uint32_t id);  // the same without the lower bound
-// Changing the id of an operation in the list goes through here, so the index learns of it.
-void SetOperationId(OperationRecord* op, std::uint32_t id);
 
 struct OperationIndexSlot {
   std::uint32_t id;
@@ -96,9 +43,6 @@ struct OperationIndexState {
 };
 extern OperationIndexState gOperationIndex;
 void OperationIndexReset();  // frees the table (tests)
-inline OperationRecord* OperationOf(const ListNode* node) {
-  return node && node != kStockNode ? static_cast<OperationRecord*>(node->data) : nullptr;
-}
 
 // Performing order: punches and drills go before the first brake, brakes at the end.
 ListNode* RecomputeFirstBrake();  // from the list as it stands
@@ -114,8 +58,5 @@ void FreeOperation(void* op);  // the list's free callback
 int DeleteOperation(List* list, ListNode* node, int quiet, int moreFollow);
 int DeleteSelectedOperations();  // Edit/Delete; 0
 
-void ClearEndpointDirtyFlags();
-void FlagOperationMerged(std::uint32_t id);
 ListNode* CopyPlacementRecord(std::uint32_t id, const List* list, PlacementRecord* out);
-int AdjustToolUseCount(ToolRecord* tool, int delta);
 int UpdateOriginOperation(const PlacementRecord* placement);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "document/doc_header.h"
 #include "document/document_links.h"
 #include "document/fabricator.h"
@@ -26,17 +26,11 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "settings/store.h"
-#include "stockplugin/bounded_file.h"
-
-PartLinks gPartLinks = {};
+#include "filehelp/bounded_file.h"
+#include "resources/message_ids.h"
 
 namespace {
 
-constexpr UINT kUnexpectedEntityText = 8;
-constexpr UINT kNotOperationsFileText = 9;
-constexpr UINT kReadingText = 91;
-constexpr UINT kNameFormatText = 1024;
-constexpr UINT kToolNotFoundText = 10012;
 constexpr std::uint32_t kSheetSection = 1402;
 constexpr std::uint32_t kMaterialKey = 1404;
 constexpr std::uint32_t kPropertiesKey = 1405;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "document/byte_image.h"
-#include "document/placement_record.h"
+#include "records/byte_image.h"
+#include "records/placement_record.h"
 #include "document/placement.h"
 
 namespace {

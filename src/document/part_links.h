@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "document/records.h"
+#include "records/document_records.h"
 
 struct PartLinks {
   // Frees the current stock library (nothing when none is loaded).

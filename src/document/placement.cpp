@@ -8,6 +8,7 @@
 
 #include "document/snap.h"
 #include "platform/resource.h"
+#include "resources/message_ids.h"
 #include "settings/store.h"
 
 namespace {
@@ -59,7 +60,7 @@ PlacementState gPlacement = kPlacementInitial;
 void PlacementStateReset() { gPlacement = kPlacementInitial; }
 
 void LoadOriginName() {
-  if (LoadString(nullptr, 998, gPlacement.originName, sizeof gPlacement.originName) == 0)
+  if (LoadString(nullptr, kOriginNameText, gPlacement.originName, sizeof gPlacement.originName) == 0)
     std::strcpy(gPlacement.originName, "ORIGIN");
 }
 
@@ -67,7 +68,7 @@ const char* OriginName() { return gPlacement.originName; }
 
 void DefaultOperationName(std::uint32_t id, char* name, std::size_t size) {
   char format[16];
-  if (LoadString(nullptr, 1024, format, sizeof format) == 0) std::strcpy(format, "QX%5d");
+  if (LoadString(nullptr, kNameFormatText, format, sizeof format) == 0) std::strcpy(format, "QX%5d");
   std::snprintf(name, size, format, static_cast<int>(id));
 }
 
@@ -189,7 +190,7 @@ int GetDimensionFrame(PlacementRecord* record, int pointIndex, const PlacementRe
         ref = op->placement;
       } else {
         DropStaleStartReference(record, id);
-        ShowErrorMessage(10010);
+        ShowErrorMessage(kReferencesClearedText);
       }
     }
   } else {

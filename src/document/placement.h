@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "document/operation_list.h"
-#include "document/placement_record.h"
+#include "records/placement_record.h"
 #include "kernel/xform.h"
+// What the model calls of this module is declared in the model's narrow interface.
+#include "model/from_document.h"
 
 enum : int { PointStart = 0, PointEnd = 1, PointThird = 2 };
 
@@ -63,7 +65,6 @@ void SwapPointReferences(PlacementRecord* record);
 int SetOriginOperation(OperationRecord* op, PlacementRecord* record, ListNode* node);
 int SetUserOrigin(const Vec3* position);  // null: the world origin; 1 when it changed
 void ResetStockReferences(StockRecord* stock, int block);  // block 0, 1, 2, or -1 for all
-bool AreStockDimensionsResolved(const Vec3* direction);
 int UpdateBendAllowanceIfBrake(PlacementRecord* record, OperationRecord* op, const StockRecord* stock,
                                const ToolRecord* tool);
 

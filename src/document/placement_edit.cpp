@@ -10,6 +10,7 @@
 #include "model/endpoints.h"
 #include "model/outline_helpers.h"
 #include "platform/msgbox.h"
+#include "resources/message_ids.h"
 #include "settings/store.h"
 
 namespace {
@@ -73,7 +74,7 @@ int SetOriginOperation(OperationRecord* op, PlacementRecord* record, ListNode* n
     return 1;
   }
   if (gOps.origin) {
-    if (AskMessage(0, 100, MB_OKCANCEL) == IDCANCEL) {
+    if (AskMessage(0, kOriginRedefinedText, MB_OKCANCEL) == IDCANCEL) {
       DefaultOperationName(op ? op->operationId : record->operationId, record->name, sizeof record->name);
       return 0;
     }

@@ -27,9 +27,11 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "resources/message_ids.h"
+#include "settings/settings_links.h"
 #include "settings/display.h"
 #include "settings/store.h"
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/trim_and_centre.h"
 
 namespace {
 
@@ -64,10 +66,7 @@ void Pane(int pane, const char* text) {
 }
 
 void RefreshImage(int rectangles) {
-  if (gRebuildLinks.refreshPartImage)
-    gRebuildLinks.refreshPartImage(1, rectangles);
-  else if (rectangles && gDocumentLinks.refreshPartImage)
-    gDocumentLinks.refreshPartImage();
+  if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage(1, rectangles);
 }
 
 HWND PartView() { return gDocumentLinks.partViewWindow ? gDocumentLinks.partViewWindow() : nullptr; }
@@ -186,7 +185,7 @@ void Combine(int code, int* result, bool* succeeded) {
 int Perform(OperationRecord* op, Curve3D** outline, bool* succeeded) {
   const PlacementRecord* r = op->placement;
   char text[64], format[32];
-  if (!LoadString(nullptr, 20000, format, sizeof format)) std::strcpy(format, "Performing %-15s ");
+  if (!LoadString(nullptr, kPerformingText, format, sizeof format)) std::strcpy(format, "Performing %-15s ");
   char name[sizeof r->name + 1];
   std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof r->name), r->name);
   std::snprintf(text, sizeof text, format, name);
@@ -197,14 +196,14 @@ int Perform(OperationRecord* op, Curve3D** outline, bool* succeeded) {
   *succeeded = false;
   const std::uint32_t kind = CurrentTool.machineKind & MachineKindMask;
   if (kind == MachineBrake) {
-    LoadString(nullptr, 20003, text, sizeof text);
+    LoadString(nullptr, kBendingText, text, sizeof text);
     Pane(2, text);
     const std::uint32_t k = r->kFactor ? r->kFactor : gStock.material.properties[MatKFactor];
     const double angle = VecLength(&r->direction) * kHalfPi;  // the direction's length is the angle over 90 degrees
     const int code = gRebuildMachining.brake ? gRebuildMachining.brake(&CurrentTool, *outline, op, angle, k) : 0;
     Combine(code, &result, succeeded);
   } else if (kind == MachinePunch || kind == MachineDrill) {
-    LoadString(nullptr, kind == MachinePunch ? 20001 : 20002, text, sizeof text);
+    LoadString(nullptr, kind == MachinePunch ? kPunchingText : kDrillingText, text, sizeof text);
     Pane(2, text);
     const int count = GetPatternCount(r);
     int index = 0;
@@ -355,7 +354,7 @@ int RebuildModel(int solverFlag, int noWatching, int force) {
     }
     LoadFabTools(machine);
   }
-  if (gDocumentLinks.refreshReports) gDocumentLinks.refreshReports();
+  if (gSettingsLinks.refreshReports) gSettingsLinks.refreshReports();
   if (view && GetActiveWindow() == view) SetFocus(view);
   SetWatchingRebuild(0);
   return 1;

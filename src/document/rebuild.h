@@ -7,6 +7,8 @@
 #include "kernel/list.h"
 #include "platform/message.h"
 #include "platform/types.h"
+#include "document/rebuild_links.h"
+#include "resources/message_ids.h"
 
 // Rebuild states.
 enum : std::uint32_t {
@@ -23,8 +25,6 @@ inline constexpr int kRebuildPause = 1228, kRebuildResume = 1229, kRebuildStep =
 inline constexpr int kFilterPunch = 1171, kFilterDrill = 1172, kFilterBrake = 1173;
 inline constexpr unsigned kFilterMaskBrake = 1, kFilterMaskDrill = 2, kFilterMaskPunch = 4;
 inline constexpr std::uintptr_t kRebuildTimerId = 1;
-inline constexpr std::uint32_t kMessageRebuilding = 10023;   // "Cannot perform this function while rebuilding..."
-inline constexpr std::uint32_t kMessageCorrupted = 10024;    // "<Disabled> Gemoetry was corrupted..."
 
 struct RebuildState {
   std::uint32_t state;
@@ -40,27 +40,6 @@ struct RebuildState {
 };
 extern RebuildState gRebuild;
 void RebuildStateReset();  // idle, Auto Rebuild on, no filters (tests); does not destroy windows
-
-// What the rebuild calls above the document, registered by the frame and the part view.
-struct RebuildLinks {
-  // The frame's accelerators, then the MDI system accelerators; 1 when the message was taken.
-  int (*translateFrameMessage)(MSG* msg);
-  // The MDI client laid out again around the message list; the status bar's top in frame client units.
-  void (*layoutClient)();
-  int (*statusBarTop)();
-  // The tool bar's pattern button choice (pattern button id - 21000), saved and restored around a rebuild.
-  int (*patternChoice)();
-  void (*setPatternChoice)(int choice);
-  // The frame's prompt mode (the status-bar prompt's string id), read and set by the REBUILD dialog.
-  void (*setPromptMode)(int mode);
-  // The part view's image re-rendered (with new marker rectangles) and repainted; the marker
-  // rectangles marked stale while the model is being made.
-  void (*refreshPartImage)(int repaint, int rectangles);
-  void (*setMarkersStale)(int stale);
-  // The machine kind of the frame's current machine command, 0 when none.
-  std::uint32_t (*currentMachineKind)();
-};
-extern RebuildLinks gRebuildLinks;
 
 // The machining the rebuild performs on the model: 0 done, a message id for a failure that left the
 // model unchanged, its negation for one after the model was changed. A null entry performs nothing.

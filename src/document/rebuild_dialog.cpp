@@ -6,17 +6,18 @@
 #include "document/rebuild_internal.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "settings/settings_links.h"
 #include "settings/display.h"
+#include "resources/message_ids.h"
 
 namespace {
 
-constexpr int kPromptRebuilding = 60;
 // Edit/Sequence, Edit/Stock, Construct Unfold, Rebuild Now, Watch Construction, Single Step,
 // Options/Fabricator: greyed while the dialog exists.
 constexpr UINT kGreyedWhileRebuilding[] = {213, 2600, 4500, 4550, 4560, 228, 6250};
 
 HWND PartView() { return gDocumentLinks.partViewWindow ? gDocumentLinks.partViewWindow() : nullptr; }
-HWND Frame() { return gEditLinks.frameWindow ? gEditLinks.frameWindow() : nullptr; }
+HWND Frame() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
 
 void SetPrompt(int mode) {
   if (gRebuildLinks.setPromptMode) gRebuildLinks.setPromptMode(mode);

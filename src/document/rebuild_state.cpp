@@ -4,12 +4,12 @@
 
 #include "document/edit_links.h"
 #include "document/rebuild.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
 #include "settings/dialog_helpers.h"
 #include "settings/store.h"
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/trim_and_centre.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ constexpr FilterBox kFilterBoxes[] = {
 }  // namespace
 
 RebuildState gRebuild = {RebuildIdle, nullptr, nullptr, 1, 0, nullptr, 0, 0, nullptr, nullptr};
-RebuildLinks gRebuildLinks = {};
 
 void RebuildStateReset() {
   const HWND list = gRebuild.messageList;

@@ -2,7 +2,7 @@
 // last whole 16-bit word, so in every fixed record it is the upper half of the final u32.
 #include "document/record_checksum.h"
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 
 std::uint16_t RecordChecksum(const std::uint8_t* body, std::size_t length) {
   std::size_t words = length / 2;

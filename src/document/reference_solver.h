@@ -5,9 +5,7 @@
 
 #include "document/operation_list.h"
 #include "kernel/list.h"
-
-inline constexpr int kCircularReference = 10019;
-inline constexpr int kCircularStockDimension = 10022;
+#include "resources/message_ids.h"
 
 // The stock's distances of a point along a direction: order 1 from the origin corner first, 2 from
 // the far corner (length, width, 0) first, 0 the nearer first (the choice is written back). 1,

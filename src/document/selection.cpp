@@ -8,8 +8,6 @@
 
 SelectionState gSelection = {nullptr, nullptr, 0, nullptr, nullptr};
 
-EditLinks gEditLinks = {};
-
 void SelectionStateReset() {
   ListFree(gSelection.selection);
   ClearPasteList();

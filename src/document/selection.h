@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "kernel/list.h"
 
 struct OperationRecord;

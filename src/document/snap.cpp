@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 
 namespace {
 

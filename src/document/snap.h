@@ -3,6 +3,8 @@
 #pragma once
 #include "kernel/vec.h"
 #include "kernel/xform.h"
+// What the model calls of this module is declared in the model's narrow interface.
+#include "model/from_document.h"
 
 struct SnapState {
   Vec3 origin;
@@ -22,13 +24,10 @@ void SnapReset();  // world frame, all axes snapped, mode 1, spacing 0.25, 15 de
 // Hands the snap setters to the environment settings, which set mode, spacing and angle on loading.
 void LinkSnapToSettings();
 
-// Two unit axes spanning the plane perpendicular to the normal (normalised on entry).
-void PlaneAxesFromNormal(const Vec3* normal, Vec3* u, Vec3* v);
 // A null origin gives the world frame's origin and axes; the axes are then turned about the normal.
 void SetSnapFrame(const Vec3* origin, const Vec3* normal, double angleDeg, const Vec3* lock);
 void SetSnapOriginAndUpdate(const Vec3* origin);
 void GetSnapOrigin(Vec3* out);
-void GetSnapFrame(Vec3* origin, Vec3* x, Vec3* y);
 unsigned GetSnapMode();
 unsigned SetSnapMode(unsigned mode);  // -> the previous mode
 void SetSnapSpacing(double spacing);

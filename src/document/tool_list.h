@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "document/operation_list.h"
+// What the model calls of this module is declared in the model's narrow interface.
+#include "model/from_document.h"
 
 struct ToolListState {
   std::uint32_t lastStampedId;  // the id the last stamp handed out
@@ -17,9 +19,6 @@ void ToolListStateReset();  // tests
 
 bool ToolRecordsEqual(const ToolRecord* a, const ToolRecord* b);
 int CopyToolRecord(const ToolRecord* source, ToolRecord* target);
-// A new id (the calendar time with its 16-bit halves swapped, never one already in use) and use
-// count 0; with freeOutline the outline is freed and its slot cleared.
-void StampToolRecord(ToolRecord* tool, int freeOutline);
 ToolRecord* FindToolRecord(std::uint32_t id);
 // The id StampToolRecord gives for a calendar time: its halves swapped, or the next id that is not
 // the last one handed out and not in the tool list.

@@ -13,6 +13,7 @@
 #include "document/rebuild.h"
 #include "document/tool_list.h"
 #include "kernel/alloc.h"
+#include "settings/settings_links.h"
 
 UndoState gUndo = {nullptr, nullptr, nullptr};
 
@@ -204,8 +205,8 @@ int ApplyGroup(bool undo) {
   if (!applied) return 0;
   ForgetCancelledRebuild();
   if (!(gStock.flags & StockModelOutOfDate) && light) {
-    if (gDocumentLinks.refreshReports) gDocumentLinks.refreshReports();
-    if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage();
+    if (gSettingsLinks.refreshReports) gSettingsLinks.refreshReports();
+    if (gDocumentLinks.refreshPartImage) gDocumentLinks.refreshPartImage(1, 1);
   } else {
     RebuildModel(0, 1, 0);
   }

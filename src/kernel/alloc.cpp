@@ -51,7 +51,7 @@ void AllocFailAfter(long succeed, long fail) {
 void* AllocMemory(std::uint32_t size) {
   void* raw = InjectedFailure() ? nullptr : std::malloc(kHeader + size);
   if (!raw) {
-    Report(kAllocFailedText);
+    Report(kMemoryText);
     return nullptr;
   }
   static_cast<BlockHeader*>(raw)->size = size;

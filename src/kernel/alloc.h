@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "resources/message_ids.h"
+
 // Contract:
 // - AllocMemory(n) adds n to the byte total on success; a failure leaves the total, calls the failure
 //   hook with string id 3 and sets gOutOfMemory.
@@ -14,9 +16,6 @@
 //   allocated has been freed.
 
 using AllocFailureHook = void (*)(unsigned textId);
-
-constexpr unsigned kAllocFailedText = 3;    // "Memory could not be allocated."
-constexpr unsigned kReallocFailedText = 18; // "Memory could not be re-allocated."
 
 struct AllocatorState {
   std::uint32_t byteTotal;  // bytes in use; wraps as a u32

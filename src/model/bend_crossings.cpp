@@ -82,7 +82,7 @@ int CutEdge(const BendWork* w, const Vec3* origin, const Vec3* u, const Vec3* v,
   std::vector<EdgeHit> hits;
   if (!(hi < -tol || (lo > tol && hi < A - tol) || lo > A + tol)) {
     Curve2D* c2 = CurveTo2D(c, origin, u, v);
-    if (!c2) return kBrakeMemoryText;
+    if (!c2) return kMemoryText;
     Vec3 s, e;
     CurveStartPoint(c, &s);
     CurveEndPoint(c, &e);
@@ -90,7 +90,7 @@ int CutEdge(const BendWork* w, const Vec3* origin, const Vec3* u, const Vec3* v,
       List* list = ListNew();
       if (!list) {
         Curve2DFree(c2);
-        return kBrakeMemoryText;
+        return kMemoryText;
       }
       IntersectCurves2D(c2, lines2[j], list);
       for (ListNode* n = ListHead(list); n; n = n->next) {
@@ -232,7 +232,7 @@ int LinkBendCrossings(BendCrossing* array, int count, int forward) {
       Curve3D* link = LineCurve(&along[k - 1]->point, &r->point);
       if (!link) {
         FreeBendLinks(array, count);
-        return kBrakeMemoryText;
+        return kMemoryText;
       }
       if (line == 1) {
         r->firstLink = link;
@@ -267,7 +267,7 @@ int CollectBendCrossings(BendWork* w, BendFacePass* pass, List* ids) {
   int error = 0;
   for (int j = 0; j < 2 && !error; ++j) {
     Curve3D* l = LineCurve(&pass->lines[j][0], &pass->lines[j][1]);
-    if (!l || !(lines2[j] = CurveTo2D(l, &origin, &u, &v))) error = kBrakeMemoryText;
+    if (!l || !(lines2[j] = CurveTo2D(l, &origin, &u, &v))) error = kMemoryText;
     CurveFree(l);
   }
   std::vector<std::vector<EdgeHit>> hits(pass->edges.size());

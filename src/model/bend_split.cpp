@@ -158,7 +158,7 @@ int RehomeWallEdges(BendWork* w) {
       if (region < 0) return -kBrakeClearanceText;
       if (region == kBendBefore) continue;
       ModelFace* piece = WallPiece(w, wall, region);
-      if (!piece) return -kBrakeMemoryText;
+      if (!piece) return -kMemoryText;
       MoveEdgeToFace(e, wall, piece);
     }
   }
@@ -169,11 +169,11 @@ int RehomeWallEdges(BendWork* w) {
 
 int SplitAtBendLines(BendWork* w) {
   for (BendFacePass& pass : w->passes) {
-    if (!SplitCutEdges(w, &pass) || !AddLinkEdges(w, &pass)) return -kBrakeMemoryText;
+    if (!SplitCutEdges(w, &pass) || !AddLinkEdges(w, &pass)) return -kMemoryText;
     RehomeUncutEdges(&pass);
     w->split = 1;
   }
   for (BendFacePass& pass : w->passes)
-    if (pass.level == 0 && !AddThicknessEdges(w, &pass)) return -kBrakeMemoryText;
+    if (pass.level == 0 && !AddThicknessEdges(w, &pass)) return -kMemoryText;
   return RehomeWallEdges(w);
 }

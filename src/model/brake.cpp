@@ -65,15 +65,15 @@
 
 #include <cmath>
 
-#include "document/operation_list.h"
-#include "document/records.h"
+#include "model/from_document.h"
+#include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "model/brake_internal.h"
 #include "model/edge_chain.h"
 #include "model/face_pick.h"
 #include "model/endpoints.h"
 #include "model/mass.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/punch.h"
 
 namespace {
@@ -178,7 +178,7 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
   for (BendFacePass& pass : w.passes)
     if (!result) result = CollectBendCrossings(&w, &pass, ids);
   // An intersection that could not be had may look like a missing crossing: memory is the cause.
-  if (gOutOfMemory) result = kBrakeMemoryText;
+  if (gOutOfMemory) result = kMemoryText;
   if (!result) result = MatchBendLevels(&w);
   for (BendFacePass& pass : w.passes) {
     if (result) break;
@@ -211,7 +211,7 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
     }
     FreeWork(&w);
     FreeFaceGroups();
-    return kBrakeMemoryText;
+    return kMemoryText;
   }
   AttachOperationEndpoints(op, nullptr, 0);
   // The split tells its own new edges by their mark: an earlier bend of this operation's must not count.
@@ -223,20 +223,20 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
   for (BendFacePass& pass : w.passes) {
     if (result) break;
     ModelFace* massFace = pass.face->mass ? pass.face : nullptr;
-    if (!SplitIntoLoops(pass.face, nullptr)) result = -kBrakeMemoryText;
+    if (!SplitIntoLoops(pass.face, nullptr)) result = -kMemoryText;
     List* flange = ListNew();
-    if (!flange || !SplitIntoLoops(pass.region[2], flange)) result = -kBrakeMemoryText;
+    if (!flange || !SplitIntoLoops(pass.region[2], flange)) result = -kMemoryText;
     if (massFace) TransferCoplanarPieceMass(massFace, flange);
     ListAppendAll(flange, w.flangePieces);
     ListFree(flange);
     if (massFace) TransferPieceMass(massFace, pass.region[1], 0);
-    if (!SplitIntoLoops(pass.region[1], w.bendPieces[pass.level])) result = -kBrakeMemoryText;
+    if (!SplitIntoLoops(pass.region[1], w.bendPieces[pass.level])) result = -kMemoryText;
   }
   if (!result)
     for (std::size_t i = 0; i < w.walls.size(); ++i)
       for (ModelFace* piece : w.walls[i].piece)
-        if (piece && !SplitFaceIntoLoops(piece, nullptr, 0, nullptr, 0, 0, nullptr)) result = -kBrakeMemoryText;
-  if (gOutOfMemory && !result) result = -kBrakeMemoryText;
+        if (piece && !SplitFaceIntoLoops(piece, nullptr, 0, nullptr, 0, 0, nullptr)) result = -kMemoryText;
+  if (gOutOfMemory && !result) result = -kMemoryText;
 
   if (!result) {
     // Step 7: the endpoints find their edges again (the brake's own against every edge), then the fold.
@@ -256,11 +256,11 @@ int BendOnce(OperationRecord* op, List* pairs, const Vec3* mid, const Vec3* alon
         for (ListNode* n = ListHead(w.bendPieces[level]); n; n = n->next)
           if (!FoldBendPiece(static_cast<ModelFace*>(n->data), &w, level ? -w.frame.secondRadius : w.frame.radius,
                              op->operationId))
-            result = -kBrakeMemoryText;
+            result = -kMemoryText;
       for (List* l : w.bendPieces)
         for (ListNode* n = ListHead(l); n; n = n->next)
           BendZoneEdges(static_cast<ModelFace*>(n->data), &w.strip.first, &w.strip.second, &w.frame);
-      if (!FoldPieces(w.flangePieces, &w.frame, op->operationId) || gOutOfMemory) result = -kBrakeMemoryText;
+      if (!FoldPieces(w.flangePieces, &w.frame, op->operationId) || gOutOfMemory) result = -kMemoryText;
       RecomputeTangents(w.bendPieces[0]);
       RecomputeTangents(w.bendPieces[1]);
     }
@@ -324,20 +324,20 @@ int BendSheet(OperationRecord* op, const Curve3D* line, double angle, double rad
   Vec3 d;
   VecNegate(&op->direction, &d);
   Curve3D* outline = CurveCopy(line);
-  if (!outline) return kBrakeMemoryText;
+  if (!outline) return kMemoryText;
   if (Xform* m = EndpointFaceTransform(op)) {
     XformVector(&d, m, &d);
     CurveTransformGeneral(outline, m);
   }
   List* pairs = ListNew();
-  int result = !pairs ? kBrakeMemoryText : !VecNormalize(&d, &d) ? kBrakeNoSurfaceText : 0;
+  int result = !pairs ? kMemoryText : !VecNormalize(&d, &d) ? kBrakeNoSurfaceText : 0;
   if (!result) result = FindBrakeSurface(outline, &d, thickness, pairs);
   Curve3D* onFace = nullptr;
   Vec3 P[4], Qb = {}, Qc = {}, R = {}, M, D;
   if (!result) {
     ModelFace* F1 = static_cast<BrakeSurfacePair*>(ListFirstData(pairs))->first;
     onFace = CurveOrthoProjectedCopy(outline, &F1->normal, F1->offset);
-    if (!onFace) result = kBrakeMemoryText;
+    if (!onFace) result = kMemoryText;
     else UpdateOperationEndpoints(op, F1);
   }
   if (!result) {
@@ -368,7 +368,7 @@ int BendSheet(OperationRecord* op, const Curve3D* line, double angle, double rad
     if (poly) poly = ChainCurveAddPoint(poly, &Qc);
     if (poly) poly = ChainCurveClose(poly);
     List* second = ListNew();
-    if (!poly || !second) result = kBrakeMemoryText;
+    if (!poly || !second) result = kMemoryText;
     else result = FindBrakeSurface(poly, &d, thickness, second);
     if (!result) {
       ModelFace* F1 = static_cast<BrakeSurfacePair*>(ListFirstData(second))->first;

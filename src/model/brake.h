@@ -5,6 +5,7 @@
 
 #include "kernel/list.h"
 #include "kernel/vec.h"
+#include "resources/message_ids.h"
 
 struct Curve3D;
 struct ModelEdge;
@@ -15,15 +16,6 @@ struct SheetFacePair;
 struct ToolRecord;
 
 // Results are 0, a string id, or the negated id when the model had already changed.
-inline constexpr int kBrakeMemoryText = 3;         // "Memory could not be allocated."
-inline constexpr int kBrakeClearanceText = 10004;  // "Brake clearance not maintained\nor incorrect brake length."
-inline constexpr int kBrakeNoSurfaceText = 10005;  // "No surface found to bend."
-inline constexpr int kBrakeUnevenText = 10006;     // "Uneven or multiple brake surface(s) found."
-inline constexpr int kBrakeTiltedText = 10007;     // "Brake surface is tilted or curved."
-inline constexpr int kBrakeNotBendableText = 10008;  // "A surface is not bendable."
-inline constexpr int kBrakeRotateText = 10009;     // "Rotate tool 180°"
-inline constexpr int kBrakeTooThickText = 10020;   // "Material is too thick for the operation.\n..."
-inline constexpr int kBrakeOpeningsText = 10100;   // "Too many internal openings\nfor brake operation."
 
 inline constexpr std::uint32_t kOffsetBrakeTool = 20404;
 // More hole crossings than this in one run along a strip line are refused.

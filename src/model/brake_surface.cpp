@@ -125,7 +125,7 @@ int FindBrakeSurface(const Curve3D* outline, const Vec3* d, double thickness, Li
       continue;
     }
     auto* pair = static_cast<BrakeSurfacePair*>(AllocMemory(sizeof(BrakeSurfacePair)));
-    if (!pair) return kBrakeMemoryText;
+    if (!pair) return kMemoryText;
     const bool along = VecDot(&f->normal, d) > 0;
     pair->first = along ? f : g;
     pair->second = along ? g : f;
@@ -137,11 +137,11 @@ int FindBrakeSurface(const Curve3D* outline, const Vec3* d, double thickness, Li
     level = pair->first->offset;
     if (!ListAppend(pairs, pair)) {
       FreeMemory(pair);
-      return kBrakeMemoryText;
+      return kMemoryText;
     }
   }
   // A face whose outline copy could not be made was not tested: memory, not the part, failed.
-  if (gOutOfMemory) return kBrakeMemoryText;
+  if (gOutOfMemory) return kMemoryText;
   if (tilted) return tilted;
   return ListCount(pairs) > 0 ? 0 : kBrakeNoSurfaceText;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/operation_list.h"
+#include "model/from_document.h"
 #include "kernel/intersect.h"
 #include "model/edge_chain.h"
 #include "model/edge_index.h"

@@ -2,8 +2,7 @@
 // to the hole; each tap instance is judged at its own position.
 #include "model/drill.h"
 
-#include "document/operation_list.h"
-#include "document/pattern.h"
+#include "model/from_document.h"
 #include "model/outline_helpers.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"

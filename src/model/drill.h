@@ -3,14 +3,11 @@
 #pragma once
 #include "kernel/curve3d.h"
 #include "kernel/list.h"
+#include "resources/message_ids.h"
 
 struct OperationRecord;
 struct SheetFacePair;
 struct ToolRecord;
-
-inline constexpr int kNoTapHoleText = 10016;     // "Could not tap.\nNo tap hole found."
-inline constexpr int kTapHoleSmallText = 10017;  // "Could not tap.\nTap hole is too small."
-inline constexpr int kTapHoleLargeText = 10018;  // "Could not tap.\nTap hole is too large."
 
 int PerformDrillOperation(OperationRecord* op, const Curve3D* outline, SheetFacePair* pair, int* changed, List* ids);
 // The first round-hole instance in list order at the point (the tap instance's own position; null:

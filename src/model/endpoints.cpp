@@ -5,7 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "document/operation_list.h"
+#include "model/from_document.h"
 #include "kernel/alloc.h"
 #include "kernel/curve3d.h"
 #include "model/part_model.h"

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "document/operation_list.h"
-#include "document/placement.h"
-#include "document/records.h"
+#include "model/from_document.h"
+#include "records/document_records.h"
 #include "model/cut_crossings.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/part_model.h"
 
 PickState gPick = {nullptr, {-1, 0}, {0, 0, 0}};

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "kernel/curve3d.h"
 #include "model/part_model.h"

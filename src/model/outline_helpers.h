@@ -1,7 +1,7 @@
 // The tool-outline helpers the document calls: the pattern families that follow a tool's shape (arc
 // nibbling, hits fitted along a length, the triangular step) and the offset of a tool's datum.
 #pragma once
-#include "document/pattern.h"
+#include "model/from_document.h"
 
 struct OutlinePatternState {
   int triangleRow, triangleRowEnd;  // TriangularPatternStep and NextArcNibbleHit, reset by index 1

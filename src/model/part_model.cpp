@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/operation_list.h"
+#include "model/from_document.h"
 #include "kernel/alloc.h"
 #include "model/edge_index.h"
 #include "model/endpoints.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "document/operation_list.h"
-#include "document/records.h"
+#include "model/from_document.h"
+#include "records/document_records.h"
 #include "kernel/alloc.h"
 #include "model/cut_crossings.h"
 #include "model/edge_chain.h"
@@ -15,11 +15,9 @@
 #include "model/face_boundary.h"
 #include "model/loop_internal.h"
 #include "model/mass.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/plane_curves.h"
 #include "kernel/chain.h"
-
-ModelViewLinks gModelViewLinks = {};
 
 namespace {
 

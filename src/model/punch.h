@@ -6,14 +6,11 @@
 #include "kernel/curve3d.h"
 #include "kernel/list.h"
 #include "model/part_model.h"
+#include "resources/message_ids.h"
 
 struct OperationRecord;
 
 // Results are 0, a string id, or the negated id when the model had already changed.
-inline constexpr int kNoWorkText = 10001;        // "Operation performs no work on part."
-inline constexpr int kMemoryText = 3;            // "Memory could not be allocated."
-inline constexpr int kOnEdgeText = 10003;        // "Tool outline is on an edge.\nMetal deformation will result."
-inline constexpr int kUnevenText = 10021;        // "Cannot perform punch operation.\nThe surface is uneven."
 
 // ids, when given, receives allocated u32 values: the ids of earlier operations whose faces the
 // cut changed.

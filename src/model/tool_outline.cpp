@@ -5,10 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/operation_list.h"
-#include "document/pattern.h"
-#include "document/snap.h"
-#include "document/tool_list.h"
+#include "model/from_document.h"
 #include "kernel/curve2d.h"
 #include "kernel/curve3d.h"
 #include "model/outline_helpers.h"

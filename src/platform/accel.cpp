@@ -7,7 +7,7 @@
 
 #include "platform/accel.h"
 #include "platform/menu_internal.h"
-#include "platform/templates.h"
+#include "platform/template_registry.h"
 
 struct AccelObject {
   std::vector<ACCEL> entries;

@@ -7,7 +7,7 @@
 #include "platform/dialog_internal.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
-#include "platform/templates.h"
+#include "platform/template_registry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "platform/menu_internal.h"
-#include "platform/templates.h"
+#include "platform/template_registry.h"
 
 namespace {
 

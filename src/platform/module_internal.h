@@ -23,7 +23,7 @@ struct ModuleObject {
   std::vector<ResourceBlob> blobs;
   ResourceVersion version{};
   bool hasVersion = false;
-  // Dialog templates, menus and accelerator tables (templates.cpp); the program's are its own
+  // Dialog templates, menus and accelerator tables (template_registry.cpp); the program's are its own
   // from the first time they are asked for.
   const struct ResourceTemplateLine* templates = nullptr;
   std::size_t templateCount = 0;

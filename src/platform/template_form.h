@@ -43,7 +43,7 @@
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "resources/templates.h"
+#include "resources/template_lines.h"
 
 #define VL_TPL_MORE(...) __VA_OPT__(| (__VA_ARGS__))
 

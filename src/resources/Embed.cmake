@@ -37,7 +37,7 @@ endfunction()
 
 # vl_template_table(<output.cpp> <function> <dir>): every <dir>/*.inc (dialog templates, menus and
 # accelerator tables in the form of platform/template_form.h, in file-name order) becomes one table
-# served by `const ResourceTemplateLine* <function>(std::size_t* count)` (resources/templates.h).
+# served by `const ResourceTemplateLine* <function>(std::size_t* count)` (resources/template_lines.h).
 function(vl_template_table output function dir)
   file(GLOB template_files CONFIGURE_DEPENDS ${dir}/*.inc)
   list(SORT template_files)

@@ -6,7 +6,7 @@
 #include "platform/resource.h"
 #include "settings/colors_dialog.h"
 #include "settings/dialog_helpers.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 
 namespace {
 

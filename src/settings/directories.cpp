@@ -14,13 +14,11 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
+#include "resources/message_ids.h"
 
 namespace {
-
-constexpr std::uint32_t kWarningText = 496;
-constexpr std::uint32_t kCreateDirectoryText = 22;
 
 std::string DataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");

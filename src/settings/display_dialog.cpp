@@ -9,7 +9,7 @@
 
 #include "settings/display.h"
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/dialog_helpers.h"
 #include "settings/units.h"
 

@@ -8,7 +8,7 @@
 #include "settings/dialog_helpers.h"
 #include "settings/display.h"
 #include "settings/display_dialog.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/loading.h"
 #include "settings/store.h"
 #include "settings/units.h"

@@ -10,15 +10,12 @@
 #include "kernel/vec.h"
 #include "platform/resource.h"
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/dialog_helpers.h"
 #include "settings/units.h"
+#include "resources/message_ids.h"
 
 namespace {
-
-constexpr unsigned kLinearLabelText = 1031;  // "Linear (%s)"
-constexpr unsigned kInchesText = 1010;
-constexpr unsigned kMillimetresText = 1011;
 
 void ShowLinear(EnvironmentFields* f, EnvironmentDialogState* s) {
   if (s->workingUnits == 1) {

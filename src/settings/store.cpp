@@ -13,12 +13,11 @@
 #include "platform/registry.h"
 #include "platform/resource.h"
 #include "platform/sysinfo.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
+#include "resources/message_ids.h"
 
 namespace {
 
-constexpr std::uint32_t kIniNameText = 1001;   // "VARENLOK.INI"
-constexpr std::uint32_t kAppTitleText = 1002;  // "Varenlok"
 constexpr int kNameSize = 128;                 // section and key texts
 
 struct SettingsStoreState {

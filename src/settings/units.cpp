@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "document/fab_records.h"
-#include "document/records.h"
 #include "settings/environment.h"
 
 namespace {
@@ -97,8 +95,6 @@ const UnitCode* FindUnit(int code) {
 
 struct UnitsState {
   char measure[kMeasureTextSize];  // FormatMeasure's result
-  char sizeEntry[128];             // ToolSizeEntryText's result
-  char sizeReport[128];            // ToolSizeText's result
 };
 UnitsState gUnits;
 
@@ -131,30 +127,6 @@ bool InBounds(double x, double a, double b) {
   if (a == 0 && b == 0) return true;
   double lo = a < b ? a : b, hi = a < b ? b : a;
   return x >= lo && x <= hi;
-}
-
-std::string SizeName(const FabricatorToolSize* entry) {
-  return std::string(entry->name, strnlen(entry->name, sizeof entry->name));
-}
-
-// The text of a size: its name, or its sizes in millimetres joined by sep (brakeSep for a brake).
-const char* SizeText(char* out, std::size_t outSize, std::uint32_t shapeWord, std::uint32_t dimensionCount,
-                     bool brake, const FabricatorToolSize* entry, int units, const char* sep, const char* brakeSep) {
-  std::string text;
-  if (units == 0 || (shapeWord & 0x80000000u)) {
-    text = SizeName(entry);
-  } else if (dimensionCount > 0) {
-    char first[kMeasureTextSize], second[kMeasureTextSize];
-    FormatMeasure(first, entry->sizes[0] * 0.0001, kUnitMillimetre, 1);
-    FormatMeasure(second, entry->sizes[1] * 0.0001, kUnitMillimetre, 1);
-    text = first;
-    bool both = dimensionCount > 2 || (dimensionCount == 2 && entry->sizes[0] != entry->sizes[1]);
-    if (both) text += std::string(brake ? brakeSep : sep) + second;
-  }
-  std::size_t n = text.size() < outSize - 1 ? text.size() : outSize - 1;
-  std::memcpy(out, text.data(), n);
-  out[n] = '\0';
-  return out;
 }
 
 }  // namespace
@@ -217,23 +189,6 @@ const char* FormatMeasure(char* out, double value, int code, int withSuffix) {
   }
   if (out) std::memcpy(out, gUnits.measure, std::strlen(gUnits.measure) + 1);
   return gUnits.measure;
-}
-
-const char* ToolSizeEntryText(const FabricatorTool* tool, int units, const FabricatorToolSize* entry) {
-  if (!tool || !entry) return "";
-  // The fabricator's tool type knows no machine: its code (the shape word's low 16 bits) tells a
-  // brake tool, 20400 to 20498.
-  std::uint32_t code = tool->shapeWord & 0xFFFFu;
-  bool brake = code >= 20400 && code <= 20498;
-  return SizeText(gUnits.sizeEntry, sizeof gUnits.sizeEntry, tool->shapeWord, tool->dimensionCount, brake, entry,
-                  units, "  x ", "ra");
-}
-
-const char* ToolSizeText(const ToolRecord* record, int units) {
-  if (!record) return "";
-  bool brake = (record->machineKind & MachineKindMask) == MachineBrake;
-  return SizeText(gUnits.sizeReport, sizeof gUnits.sizeReport, record->tool.shapeWord, record->tool.dimensionCount,
-                  brake, &record->size, units, "    x ", "    ra ");
 }
 
 int ParseRealField(const char* text, double a, double b, double* out) {

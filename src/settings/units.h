@@ -1,12 +1,8 @@
-// Measures in the display units, the texts of a tool size, and the dialog field parsers.
+// Measures in the display units and the dialog field parsers.
 // Locale-free: numbers are read and written with "." whatever the process locale says.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
-struct FabricatorTool;
-struct FabricatorToolSize;
-struct ToolRecord;
 
 // Unit codes in use (the table holds 200 to 283 with gaps).
 constexpr int kUnitInch = 200;
@@ -21,12 +17,6 @@ constexpr int kMeasureTextSize = 64;
 // the code), then the code's suffix when withSuffix is set. The text is kept in one static buffer,
 // valid until the next call, and copied to out when out is given. NULL for a code not in the table.
 const char* FormatMeasure(char* out, double value, int code, int withSuffix);
-
-// The text of one size in a tool's size list (the size's name in English or for a named tool,
-// else its one or two sizes in millimetres), and the same for the size a tool record keeps, as the
-// operations report shows it. One static buffer each, valid until the next call.
-const char* ToolSizeEntryText(const FabricatorTool* tool, int units, const FabricatorToolSize* entry);
-const char* ToolSizeText(const ToolRecord* record, int units);
 
 // Exactly one number (leading blanks allowed, nothing after it), finite. When a and b are not both 0
 // it must lie within them. ParseRealField stores every number it read, also one out of range;

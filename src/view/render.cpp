@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/records.h"
+#include "records/document_records.h"
 #include "document/snap.h"
 #include "kernel/curve3d.h"
 #include "platform/gdi.h"
@@ -15,10 +15,10 @@
 #include "settings/store.h"
 #include "view/surface.h"
 #include "view/view_setup.h"
+#include "resources/message_ids.h"
 
 RenderState gRender;
 
-static constexpr std::uint32_t kGridTooDenseText = 481;  // "Grid too dense to display."
 static constexpr double kGridMaxSpacings = 200;
 
 void RenderStateReset() { gRender = RenderState{}; }

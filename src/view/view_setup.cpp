@@ -9,11 +9,11 @@
 #include "document/operation_marks.h"
 #include "document/rebuild.h"
 #include "document/snap.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "settings/display.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "view/render.h"
 #include "view/surface.h"
 

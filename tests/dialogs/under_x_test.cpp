@@ -30,7 +30,6 @@
 #include <strings.h>
 #include <string>
 
-#include "document/edit_links.h"
 #include "document/fab_validate.h"
 #include "document/pattern_dialog.h"
 #include "document/rebuild.h"
@@ -46,7 +45,7 @@
 #include "settings/display_dialog.h"
 #include "settings/dxf_dialog.h"
 #include "settings/environment_dialog.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/store.h"
 #include "x_session.h"
 
@@ -336,12 +335,10 @@ class UnderX : public ::testing::Test {
     gFrame = CreateWindowEx(0, "DialogHost", "Dialog host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 40, 900, 700,
                             nullptr, nullptr, nullptr, nullptr);
     gSettingsLinks.frameWindow = [] { return gFrame; };
-    gEditLinks.frameWindow = [] { return gFrame; };
     Settle(800, [] { return QApplication::activeWindow() == TestWindowWidget(gFrame)->window(); });
   }
   static void TearDownTestSuite() {
     gSettingsLinks = SettingsLinks{};
-    gEditLinks = EditLinks{};
     DestroyWindow(gFrame);
   }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "document/opsfile_convert.h"
-#include "document/placement_record.h"
+#include "records/placement_record.h"
 
 namespace {
 

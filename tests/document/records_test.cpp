@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/records.h"
+#include "records/document_records.h"
 
 namespace {
 

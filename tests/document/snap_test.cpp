@@ -6,7 +6,7 @@
 
 #include "document/snap.h"
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "document/document_reset.h"
 #include "document/placement.h"
 #include "document/reference_solver.h"
 #include "document/snap.h"
@@ -17,9 +18,7 @@ inline constexpr std::uint32_t kIdA = 20000, kIdB = 20001, kIdC = 20002, kIdH = 
 class SolverPart : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlacementStateReset();
-    SnapReset();
-    OperationListStateReset();
+    ResetDocumentForTest();
     SetTolerance(1e-6);  // as once a model exists
     gStock = {};
     gStock.flags = StockSpecified | StockModelOutOfDate;
@@ -32,8 +31,7 @@ class SolverPart : public ::testing::Test {
   }
   void TearDown() override {
     FreeTestOperations();
-    PlacementStateReset();
-    SnapReset();
+    ResetDocumentForTest();
     ToleranceReset();
     ResetMessageBoxesForTest();
   }

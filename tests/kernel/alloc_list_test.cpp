@@ -63,7 +63,7 @@ TEST_F(AllocTest, ByteTotalScript) {
   EXPECT_EQ(AllocMemory(50), nullptr);
   EXPECT_EQ(AllocByteTotal(), 300u);
   EXPECT_EQ(gOutOfMemory, 1);
-  EXPECT_EQ(gShown, (std::vector<unsigned>{kAllocFailedText}));
+  EXPECT_EQ(gShown, (std::vector<unsigned>{kMemoryText}));
 
   static_cast<char*>(a)[299] = 'k';
   AllocFailAfter(0, 1);
@@ -71,7 +71,7 @@ TEST_F(AllocTest, ByteTotalScript) {
   // The old block stays valid and counted.
   EXPECT_EQ(AllocByteTotal(), 300u);
   EXPECT_EQ(static_cast<char*>(a)[299], 'k');
-  EXPECT_EQ(gShown, (std::vector<unsigned>{kAllocFailedText, kReallocFailedText}));
+  EXPECT_EQ(gShown, (std::vector<unsigned>{kMemoryText, kReallocFailedText}));
 
   // The flag stays set through later successes; only the model clears it.
   void* c = AllocMemory(8);

@@ -6,22 +6,18 @@
 #include <cmath>
 
 #include "kernel/alloc.h"
+#include "kernel/kernel_reset.h"
 #include "kernel/vec.h"
 
 class KernelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ToleranceReset();
-    AllocatorReset();
-    CurvePoolsReset();
-  }
+  void SetUp() override { ResetKernelForTest(); }
   void TearDown() override {
     EXPECT_EQ(AllocByteTotal(), 0u) << "bytes left allocated";
     EXPECT_EQ(gCurvePools.curves.liveCount, 0);
     EXPECT_EQ(gCurvePools.arcs.liveCount, 0);
     EXPECT_EQ(gCurvePools.lines.liveCount, 0);
-    AllocatorReset();
-    ToleranceReset();
+    ResetKernelForTest();
   }
   // Most curve tests run under the model's tolerances, as the program does.
   static void ModelTolerances() { SetTolerance(1e-6); }

@@ -2,7 +2,7 @@
 // makes them (endpoints from the placement, attached to the nearest edges), outlines built directly.
 #pragma once
 #include "model/brake.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
 #include "model_fixture.h"

@@ -347,7 +347,7 @@ TEST_F(BrakeUse, RunningOutOfMemoryAnywhereFailsCleanly) {
     AllocFailAfter(-1, 0);
     CurveFree(outline);
     // Done, refused before any change, or changed and to be rebuilt: never a half-made success.
-    EXPECT_TRUE(r == 0 || r == kBrakeMemoryText || r < 0 || r == kBrakeClearanceText) << pass << ": " << r;
+    EXPECT_TRUE(r == 0 || r == kMemoryText || r < 0 || r == kBrakeClearanceText) << pass << ": " << r;
     if (r == 0) {
       succeeded = 1;
       UpdateMassProperties();

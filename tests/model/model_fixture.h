@@ -8,16 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "document/document_reset.h"
 #include "document/operation_list.h"
 #include "document/pattern.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "document/snap.h"
 #include "kernel/alloc.h"
+#include "kernel/kernel_reset.h"
 #include "kernel/curve2d.h"
 #include "kernel/curve3d.h"
 #include "model/edge_chain.h"
 #include "model/endpoints.h"
 #include "model/mass.h"
+#include "model/model_reset.h"
 #include "model/part_model.h"
 
 inline void SetTestStock(double L = 4, double W = 2, double T = 0.06, std::uint32_t density = 2830) {
@@ -32,13 +35,9 @@ inline void SetTestStock(double L = 4, double W = 2, double T = 0.06, std::uint3
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ToleranceReset();
-    AllocatorReset();
-    CurvePoolsReset();
-    SnapReset();
-    PatternReset();
-    MassStateReset();
-    OperationListStateReset();
+    ResetModelForTest();
+    ResetDocumentForTest();
+    ResetKernelForTest();
     SetTestStock();
   }
   void TearDown() override {
@@ -47,8 +46,7 @@ class ModelTest : public ::testing::Test {
     EdgeChainReset();
     EXPECT_EQ(AllocByteTotal(), 0u) << "bytes left allocated";
     EXPECT_EQ(gCurvePools.curves.liveCount, 0);
-    AllocatorReset();
-    ToleranceReset();
+    ResetKernelForTest();
   }
   void MakeBlank(double L = 4, double W = 2, double T = 0.06) {
     SetTestStock(L, W, T);

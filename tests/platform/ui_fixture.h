@@ -4,7 +4,7 @@
 #include "layer_fixture.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
-#include "platform/templates.h"
+#include "platform/template_registry.h"
 #include "platform/ui_test_hooks.h"
 
 const ResourceTemplateLine* TestTemplates(std::size_t* count);

@@ -16,24 +16,14 @@
 #include "settings/display.h"
 #include "settings/dxf_options.h"
 #include "settings/environment.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
+#include "settings/settings_reset.h"
 #include "settings/store.h"
 
 enum class StoreKind { Registry, Ini };
 
 inline const char* StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Registry ? "Registry" : "Ini";
-}
-
-inline void ResetAllSettingsForTest() {
-  ResetSettingsStoreForTest();
-  ResetEnvironmentForTest();
-  ResetDisplayForTest();
-  ResetColorsForTest();
-  ResetDxfOptionsForTest();
-  ResetDirectoriesForTest();
-  ResetMessageBoxesForTest();
-  gSettingsLinks = SettingsLinks{};
 }
 
 class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
@@ -43,13 +33,13 @@ class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     SetSettingsDirectory(dir_.c_str());
-    ResetAllSettingsForTest();
+    ResetSettingsForTest();
     if (GetParam() == StoreKind::Ini) setenv("VARENLOK_SETTINGS", "ini", 1);
     registry_ = ChooseSettingsStore();
     unsetenv("VARENLOK_SETTINGS");
   }
   void TearDown() override {
-    ResetAllSettingsForTest();
+    ResetSettingsForTest();
     SetSettingsDirectory(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);

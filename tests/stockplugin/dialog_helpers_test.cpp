@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "stockplugin/dialog_helpers.h"
+#include "filehelp/trim_and_centre.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fixture_support.h"
-#include "stockplugin/bounded_file.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/bounded_file.h"
+#include "filehelp/stock_section.h"
 
 namespace {
 

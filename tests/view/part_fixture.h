@@ -10,17 +10,18 @@
 #include "document/operation_list.h"
 #include "document/pattern.h"
 #include "document/rebuild.h"
-#include "document/records.h"
+#include "records/document_records.h"
 #include "model/brake.h"
 #include "model/drill.h"
 #include "model/edge_chain.h"
 #include "model/endpoints.h"
 #include "model/mass.h"
-#include "model/model_links.h"
+#include "model/model_view_links.h"
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
+#include "support/headless_links.h"
 #include "view_fixture.h"
 
 inline ToolRecord PartTool(std::uint32_t code, std::uint32_t outlineKind, std::vector<std::int32_t> sizes,
@@ -64,10 +65,7 @@ class PartTest : public ViewTest {
   }
   void TearDown() override {
     // Links a test registered (RegisterViewLinks) go with it.
-    gModelViewLinks = {};
-    gDocumentLinks = {};
-    gRebuildLinks = {};
-    gSettingsLinks = {};
+    ClearHeadlessLinks();
     ListFreeWith(OperationList, FreeOperation);
     OperationList = nullptr;
     OperationListStateReset();

@@ -22,6 +22,7 @@
 #include "view/camera.h"
 #include "view/render.h"
 #include "view/surface.h"
+#include "view/view_reset.h"
 #include "view/view_setup.h"
 
 inline ::testing::AssertionResult Near3(const Vec3& a, const Vec3& b, double tol) {
@@ -71,9 +72,7 @@ class ViewTest : public ::testing::Test {
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SelectObject(dc_, GetStockObject(BLACK_PEN));
 
-    ViewStateReset();
-    RenderStateReset();
-    DrawSurfaceReset();
+    ResetViewForTest();
     LoadViewSettings(0);
     allocBaseline_ = AllocByteTotal();
   }

@@ -5,7 +5,7 @@
 
 #include "document/document_links.h"
 #include "document/snap.h"
-#include "settings/links.h"
+#include "settings/settings_links.h"
 #include "settings/display.h"
 #include "settings/store.h"
 #include "view/view_setup.h"

@@ -11,8 +11,8 @@
 #include "fuzz_input.h"
 #include "document/fabricator.h"
 #include "settings/directories.h"
-#include "stockplugin/bounded_file.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/bounded_file.h"
+#include "filehelp/stock_section.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "fixture_support.h"
 #include "platform/window.h"
-#include "stockplugin/bounded_file.h"
-#include "stockplugin/dialog_helpers.h"
-#include "stockplugin/stock_section.h"
+#include "filehelp/bounded_file.h"
+#include "filehelp/trim_and_centre.h"
+#include "filehelp/stock_section.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "ui_fixture.h"
 
 namespace {

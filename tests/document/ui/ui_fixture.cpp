@@ -2,9 +2,11 @@
 // the machining stand-in.
 #include "ui_fixture.h"
 
+#include "document/document_reset.h"
+
 DocumentUi* DocumentUi::current = nullptr;
 RebuildMachining DocumentUi::realMachining = {};
-FrameSpy DocumentUi::spy;
+FrameSpy& DocumentUi::spy = gHeadless;
 
 namespace {
 
@@ -39,15 +41,7 @@ int Brake(ToolRecord*, Curve3D* outline, OperationRecord* op, double, std::uint3
 
 void DocumentUi::SetUp() {
   current = this;
-  spy = FrameSpy();
-  PlacementStateReset();
-  SnapReset();
-  OperationListStateReset();
-  ToolListStateReset();
-  RebuildStateReset();
-  SelectionStateReset();
-  PatternReset();
-  PatternInstancesReset();
+  ResetDocumentForTest();
   ResetDisplayForTest();
   ResetMessageBoxesForTest();
   SetMessageBoxHook([](const MessageBoxCall&, void*) { return IDOK; }, nullptr);
@@ -65,14 +59,7 @@ void DocumentUi::SetUp() {
   frame_ = CreateWindow(TestClass(), "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
                         nullptr, nullptr);
   view_ = CreateWindow(TestClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, frame_, nullptr, nullptr, nullptr);
-  gDocumentLinks = {};
-  gDocumentLinks.partViewWindow = [] { return current->view_; };
-  gDocumentLinks.setStatusPane = [](int pane, const char* text) { spy.panes[pane] = text; };
-  gDocumentLinks.chooseToolOnToolBar = [](const ToolRecord*) { ++spy.toolBarChoices; };
-  gEditLinks = {};
-  gEditLinks.frameWindow = [] { return current->frame_; };
-  gEditLinks.enableCommand = [](UINT id, int enable) { spy.enabled[id] = enable; };
-  gRebuildLinks = {};
+  InstallHeadlessLinks(frame_, view_);
   ASSERT_EQ(CreateMessageList(frame_, nullptr), 0);
   SizeMessageList(frame_);
   RegisterOperationClipboardFormat();
@@ -95,17 +82,13 @@ void DocumentUi::TearDown() {
   DestroyWindow(frame_);
   RebuildStateReset();
   gRebuild.messageList = nullptr;
-  gDocumentLinks = {};
-  gEditLinks = {};
-  gRebuildLinks = {};
+  ClearHeadlessLinks();
   gRebuildMachining = realMachining;
   ResetDisplayForTest();
   ResetMessageBoxesForTest();
   ResetDialogsForTest();
   ResetClipboardForTest();
-  PlacementStateReset();
-  SnapReset();
-  OperationListStateReset();
+  ResetDocumentForTest();
   ToleranceReset();
   current = nullptr;
 }

@@ -32,6 +32,7 @@
 #include "platform/ui_test_hooks.h"
 #include "platform/window.h"
 #include "settings/display.h"
+#include "support/headless_links.h"
 
 struct Performed {
   std::uint32_t id;
@@ -40,11 +41,7 @@ struct Performed {
 };
 
 // What the test sees of the frame: commands greyed or enabled, status panes.
-struct FrameSpy {
-  std::map<UINT, int> enabled;
-  std::map<int, std::string> panes;
-  int toolBarChoices = 0;
-};
+using FrameSpy = HeadlessFrame;  // what the headless frame was asked to show
 
 class DocumentUi : public ::testing::Test {
  public:
@@ -65,7 +62,7 @@ class DocumentUi : public ::testing::Test {
 
   static DocumentUi* current;
   static RebuildMachining realMachining;  // the model's, put back after each case
-  static FrameSpy spy;
+  static FrameSpy& spy;
   HWND frame_ = nullptr;
   HWND view_ = nullptr;
   std::vector<Performed> performed_;

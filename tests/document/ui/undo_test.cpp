@@ -1,6 +1,6 @@
 // Undo and redo: every kind of entry undone and redone leaves the document as it was, groups go
 // in one step, the history's limit, refused steps, and deleting with use counts and tools.
-#include "document/byte_image.h"
+#include "records/byte_image.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -1,5 +1,0 @@
-// What the settings code calls in the layers above it, registered by those layers at start-up.
-// Empty until then: every caller skips a null entry.
-#include "settings/links.h"
-
-SettingsLinks gSettingsLinks = {};
