@@ -213,6 +213,19 @@ void ExpectFixedSize(const std::string& name, QWidget* top) {
   EXPECT_EQ(xsession::Geometry(x).size(), before.size()) << name << " was resized";
 }
 
+// One look for the layer's dialogs and Qt's own: the window's own background (its corners) is
+// the button face, and the text is the dialog font.
+void ExpectTheLayersLook(const std::string& name, QWidget* top) {
+  QRect client = xsession::Geometry(XWindowOf(top));
+  QImage screen = xsession::Screen();
+  for (QPoint corner : {client.topLeft() + QPoint(1, 1), client.bottomRight() - QPoint(1, 1),
+                        QPoint(client.left() + 1, client.bottom() - 1)}) {
+    EXPECT_TRUE(Is(screen.pixel(corner), Sys(COLOR_BTNFACE))) << name << " at " << corner.x() << "," << corner.y();
+  }
+  EXPECT_EQ(top->font().family().toStdString(), "Liberation Sans") << name;
+  EXPECT_EQ(top->font().pixelSize(), 11) << name;
+}
+
 bool IsPushButton(HWND h) {
   char cls[32] = "";
   GetClassName(h, cls, sizeof cls);
@@ -351,6 +364,7 @@ class UnderX : public ::testing::Test {
       ASSERT_NE(dlg, nullptr) << name;
       gPumped = dlg;
       ExpectFixedSize(name, top);
+      ExpectTheLayersLook(name, top);
       TabAroundLayerDialog(name, dlg);
       gPumped = nullptr;
       xsession::Key(kEscape);
@@ -447,6 +461,7 @@ TEST_F(UnderX, MessageBoxesCarryTheProgramsTitle) {
       ASSERT_NE(box, nullptr) << name;
       EXPECT_EQ(xsession::Title(XWindowOf(box)), "Varenlok") << name;
       ExpectFixedSize(name, box);
+      ExpectTheLayersLook(name, box);
       TabAroundQtDialog(name, box);
       xsession::Key(kEscape);
     });
@@ -472,6 +487,7 @@ TEST_F(UnderX, TheOpenDialogOpensANameTypedWithoutItsExtension) {
     EXPECT_LE(std::abs(client.center().x() - over.center().x()), 2);
     EXPECT_LE(std::abs(client.center().y() - over.center().y()), 30);
     ExpectFixedSize("OPEN", fd);
+    ExpectTheLayersLook("OPEN", fd);
     TabAroundQtDialog("OPEN", fd);
     auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/resource.h"
 #include "platform/test_qt.h"
 #include "ui_fixture.h"
 
@@ -157,6 +158,45 @@ TEST_F(DialogLook, ADialogIsFixedInSizeWithCloseAloneInItsCaption) {
   EXPECT_TRUE(f & Qt::CustomizeWindowHint);
   EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+  DestroyWindow(dlg);
+}
+
+// The classic sunken border, outside in: shadow and highlight, then dark shadow and light.
+TEST_F(DialogLook, EditsCombosAndListsSitInASunkenBorder) {
+  HWND dlg = CreateDialogParam(nullptr, "FIELDS", nullptr, StepsProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  ShowWindow(dlg, SW_SHOW);
+  for (int id : {101, 106, 107}) {
+    QImage img = Shot(GetDlgItem(dlg, id));
+    int w = img.width(), h = img.height();
+    ASSERT_GT(w, 8) << id;
+    int x = w / 2, y = h / 2;
+    EXPECT_EQ(img.pixel(x, 0) & 0xFFFFFF, Rgb(COLOR_3DSHADOW) & 0xFFFFFF) << id;
+    EXPECT_EQ(img.pixel(0, y) & 0xFFFFFF, Rgb(COLOR_3DSHADOW) & 0xFFFFFF) << id;
+    EXPECT_EQ(img.pixel(x, 1) & 0xFFFFFF, Rgb(COLOR_3DDKSHADOW) & 0xFFFFFF) << id;
+    EXPECT_EQ(img.pixel(1, y) & 0xFFFFFF, Rgb(COLOR_3DDKSHADOW) & 0xFFFFFF) << id;
+    EXPECT_EQ(img.pixel(x, h - 1) & 0xFFFFFF, Rgb(COLOR_3DHIGHLIGHT) & 0xFFFFFF) << id;
+    EXPECT_EQ(img.pixel(w - 1, y) & 0xFFFFFF, Rgb(COLOR_3DHIGHLIGHT) & 0xFFFFFF) << id;
+    EXPECT_EQ(img.pixel(x, h - 2) & 0xFFFFFF, Rgb(COLOR_3DLIGHT) & 0xFFFFFF) << id;
+  }
+  DestroyWindow(dlg);
+}
+
+// An icon static named "#32515" shows the platform's exclamation icon at its own size.
+TEST_F(DialogLook, AnIconStaticShowsThePlatformsIconAtItsSize) {
+  HWND dlg = CreateDialogParam(nullptr, "ICONED", nullptr, StepsProc, 0);
+  ASSERT_NE(dlg, nullptr);
+  ShowWindow(dlg, SW_SHOW);
+  HWND icon = GetWindow(dlg, GW_CHILD);
+  ASSERT_NE(icon, nullptr);
+  RECT r;
+  GetClientRect(icon, &r);
+  EXPECT_EQ(r.right, 32);
+  EXPECT_EQ(r.bottom, 32);
+  EXPECT_NE(SendMessage(icon, STM_GETICON, 0, 0), 0);
+  QImage img = Shot(icon);
+  EXPECT_GT(Count(img, qRgb(255, 255, 0)), 100);  // the yellow of the warning triangle
+  EXPECT_EQ(LoadIcon(nullptr, IDI_EXCLAMATION), reinterpret_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0)));
   DestroyWindow(dlg);
 }
 
