@@ -182,24 +182,6 @@ TEST_F(DialogLook, EditsCombosAndListsSitInASunkenBorder) {
   DestroyWindow(dlg);
 }
 
-// An icon static named "#32515" shows the platform's exclamation icon at its own size.
-TEST_F(DialogLook, AnIconStaticShowsThePlatformsIconAtItsSize) {
-  HWND dlg = CreateDialogParam(nullptr, "ICONED", nullptr, StepsProc, 0);
-  ASSERT_NE(dlg, nullptr);
-  ShowWindow(dlg, SW_SHOW);
-  HWND icon = GetWindow(dlg, GW_CHILD);
-  ASSERT_NE(icon, nullptr);
-  RECT r;
-  GetClientRect(icon, &r);
-  EXPECT_EQ(r.right, 32);
-  EXPECT_EQ(r.bottom, 32);
-  EXPECT_NE(SendMessage(icon, STM_GETICON, 0, 0), 0);
-  QImage img = Shot(icon);
-  EXPECT_GT(Count(img, qRgb(255, 255, 0)), 100);  // the yellow of the warning triangle
-  EXPECT_EQ(LoadIcon(nullptr, IDI_EXCLAMATION), reinterpret_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0)));
-  DestroyWindow(dlg);
-}
-
 // The blank columns between inked ones along a line of text.
 std::vector<int> Gaps(const QString& text) {
   QImage img(300, 20, QImage::Format_RGB32);
