@@ -13,6 +13,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils libxcb1-dev locales
+  libxkbcommon-dev
   python3
   openbox libxcb-xtest0-dev"
 
