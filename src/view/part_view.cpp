@@ -1,6 +1,7 @@
 // The part view's window side: the MDI client and its layout, creating the part view, the
 // off-screen picture and its paint, the prompt, rubber bands, scrolling and the links it provides.
 #include "view/part_view.h"
+#include "view/placement_feedback.h"
 
 #include <cstdio>
 
@@ -298,4 +299,5 @@ void RegisterPartViewLinks() {
   };
   gSettingsLinks.clearTopViewOverlay = [] { gPartView.feedbackShown = 0; };
   SetViewRefresh(RefreshForView);
+  RegisterPlacingLinks();
 }
