@@ -131,10 +131,12 @@ void CarryBackIntoFlatSheet(PlacementRecord* r, OperationRecord* op, ToolRecord*
 
 AddOperationMachining gAddMachining = {ModelPunch, ModelDrill, PerformBrakeOperation};
 PatternProgressState gPatternProgress = {};
+AddOperationState gAddOperation = {};
 
 void AddOperationReset() {
   if (gPatternProgress.dialog && IsWindow(gPatternProgress.dialog)) DestroyWindow(gPatternProgress.dialog);
   gPatternProgress = {};
+  gAddOperation = {};
   gAddMachining = {ModelPunch, ModelDrill, PerformBrakeOperation};
 }
 
@@ -340,6 +342,7 @@ int AddOperation(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord* too
     RebuildModel(0, 1, 1);
     if (focus && IsWindow(focus)) SetFocus(focus);
   }
+  gAddOperation.lastCode = code;
   // 19. Back to placing.
   if (laidOut.kind == 2) SetPatternChoice(0);
   GetToolPlacementDirection(&tool->direction);

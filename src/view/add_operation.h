@@ -22,6 +22,11 @@ struct AddOperationMachining {
 };
 extern AddOperationMachining gAddMachining;
 
+struct AddOperationState {
+  int lastCode;  // the code of the last add: 0, a failure kept or removed, -47 for a cancelled pattern
+};
+extern AddOperationState gAddOperation;
+
 // point: the click's lParam (unused when programmatic). programmatic: the dialog or a pasted
 // record (the bend angle comes from the placement, never from the tool bar). resolveReferences:
 // the reference ids become node pointers at once. undoContinues: the undo entry is part of a group.
@@ -51,4 +56,4 @@ int PumpPatternProgress();
 // Destroys an open dialog and enables the frame again.
 void ClosePatternProgress();
 LRESULT PatternProgressMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-void AddOperationReset();  // tests: no dialog, the model's machining
+void AddOperationReset();  // tests: no dialog, the model's machining, no last code
