@@ -150,10 +150,10 @@ int DrawPlacementFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRe
   if (mapped && CursorOverPartView(window)) {
     const bool moved = !s.pixelKnown || pixel.x != s.lastPixel.x || pixel.y != s.lastPixel.y;
     if (!moved && !force) return v.feedbackShown;
-    if (!force) {
-      s.lastPixel = pixel;
-      s.pixelKnown = 1;
-    }
+    // A forced draw puts the feedback where the cursor is without remembering its pixel; the
+    // next move then draws it again wherever it is.
+    s.pixelKnown = force ? 0 : 1;
+    s.lastPixel = pixel;
     if (v.feedbackShown) DrawInvertedOutline(dc, s.currentOutline, &s.drawnPoint, &s.drawnNormal);
     v.feedbackShown = 0;
     CurveFree(s.currentOutline);

@@ -95,10 +95,10 @@ int DrawDragFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord*
     ModelToView(&p, &pixel);
     const bool moved = !s.dragPixelKnown || pixel.x != s.lastDragPixel.x || pixel.y != s.lastDragPixel.y;
     if (!moved && !force) return v.feedbackShown;
-    if (!force) {
-      s.lastDragPixel = pixel;
-      s.dragPixelKnown = 1;
-    }
+    // A forced draw puts the feedback where the cursor is without remembering its pixel; the
+    // next move then draws it again wherever it is.
+    s.dragPixelKnown = force ? 0 : 1;
+    s.lastDragPixel = pixel;
     EraseDrawnDragOutlines(dc);
     v.keptPoint = p;
     s.drawnPoint = p;
