@@ -31,23 +31,6 @@ namespace {
 
 constexpr int kPunches = 1000;
 
-void MakePart(ToolRecord* tool) {
-  ResetSheetStock();
-  OperationListStateReset();
-  *tool = RoundPunch();
-  CreateModelLists();
-  CreateStockBlank(kLength, kWidth, kThickness, 0);
-  for (int k = 0; k < kPunches; ++k) {
-    OperationRecord* op = AddResolvedOperation(tool, MachinePunch, PunchGridPoint(k), PunchGridPoint(k), 0);
-    Curve3D* outline = BuildToolOutline(tool, nullptr, &op->placement->startPos, nullptr);
-    SheetFacePair pair = {};
-    int changed = 0;
-    PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
-    CurveFree(outline);
-  }
-  UpdateMassProperties();
-}
-
 // The part view's window and surfaces as the view keeps them, the top view of the part framed.
 struct Window {
   HWND window;
@@ -93,7 +76,7 @@ void FreePart() {
 
 void FeedbackStep(benchmark::State& state) {
   ToolRecord tool;
-  MakePart(&tool);
+  MakePunchedPart(&tool, kPunches);
   Window w;
   w.Open();
   tool.outline = BuildToolOutline(&tool, nullptr, nullptr, nullptr);
@@ -117,7 +100,7 @@ void FeedbackStep(benchmark::State& state) {
 
 void AddOnePunch(benchmark::State& state) {
   ToolRecord tool;
-  MakePart(&tool);
+  MakePunchedPart(&tool, kPunches);
   Window w;
   w.Open();
   ToolRecord current = tool;

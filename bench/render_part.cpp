@@ -31,25 +31,6 @@ namespace {
 
 constexpr int kPunches = 1000;
 
-// The part as the rebuild leaves it: punches on the punch grid.
-void MakePart(ToolRecord* tool) {
-  ResetSheetStock();
-  OperationListStateReset();
-  *tool = RoundPunch();
-  CreateModelLists();
-  CreateStockBlank(kLength, kWidth, kThickness, 0);
-  for (int k = 0; k < kPunches; ++k) {
-    OperationRecord* op = AddResolvedOperation(tool, MachinePunch, PunchGridPoint(k), PunchGridPoint(k), 0);
-    PlacementRecord* p = op->placement;
-    Curve3D* outline = BuildToolOutline(tool, nullptr, &p->startPos, nullptr);
-    SheetFacePair pair = {};
-    int changed = 0;
-    PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
-    CurveFree(outline);
-  }
-  UpdateMassProperties();
-}
-
 void FreePart() {
   ListFreeWith(OperationList, FreeOperation);
   OperationList = nullptr;
@@ -60,7 +41,7 @@ void FreePart() {
 void RenderPunchedPart(benchmark::State& state) {
   const int view = static_cast<int>(state.range(0));
   ToolRecord tool;
-  MakePart(&tool);
+  MakePunchedPart(&tool, kPunches);
   TestSetScreen(1024, 768, 96, 96);
   WNDCLASS wc = {};
   wc.lpfnWndProc = DefWindowProc;

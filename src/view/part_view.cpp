@@ -169,8 +169,7 @@ void PaintPartView(HWND window, HDC dc, HDC memoryDc, const RECT* paint, int par
       gPartView.savedMode = kPromptPositionOperation;
     } else {
       GetToolPlacementDirection(&CurrentTool.direction);
-      // The drag outlines of the pasted operations are rebuilt here (RebuildSelectionOutlines)
-      // once the placement feedback module lands.
+      RebuildSelectionOutlines();
       SetPartViewMode(kPromptPlacePaste);
       gPartView.savedMode = kPromptPlacePaste;
     }

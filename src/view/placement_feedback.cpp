@@ -53,7 +53,6 @@ void ShowCoordinates(const Vec3* point) {
 
 }  // namespace
 
-// One outline drawn inverted with a dotted one-pixel pen: drawn twice, it is gone.
 void DrawInvertedOutline(HDC dc, const Curve3D* outline, const Vec3* point, const Vec3* normal) {
   if (!dc || !outline) return;
   HPEN pen = CreatePen(PS_DOT, 1, ColorSlots[kColorPartBackground] & 0xFFFFFF);
@@ -113,13 +112,27 @@ int CursorOverPartView(HWND window) {
   return PtInRect(&r, p) ? 1 : 0;
 }
 
+bool FeedbackPoint(LPARAM lParam, const ToolRecord* tool, int erase, Vec3* point, Vec3* normal) {
+  double offset = 0;
+  const POINT px = PointOf(lParam);
+  return !erase && tool && CursorToModelPoint(px.x, px.y, &tool->direction, point, normal, &offset);
+}
+
+bool FeedbackPixelMoved(const Vec3* point, POINT* last, int* known, int force) {
+  POINT pixel = {0, 0};
+  ModelToView(point, &pixel);
+  const bool moved = !*known || pixel.x != last->x || pixel.y != last->y;
+  if (!moved && !force) return false;
+  *known = force ? 0 : 1;
+  *last = pixel;
+  return true;
+}
+
 int DrawPlacementFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord* tool, int erase, int force) {
   PartViewState& v = gPartView;
   PlacementFeedbackState& s = gPlacing;
   Vec3 p = v.keptPoint, normal = {0, 0, 1};
-  double offset = 0;
-  const POINT px = PointOf(point);
-  const bool mapped = !erase && tool && CursorToModelPoint(px.x, px.y, &tool->direction, &p, &normal, &offset);
+  const bool mapped = FeedbackPoint(point, tool, erase, &p, &normal);
   if (mapped) {
     if (!v.extentLock) {
       SetSnapFrame(&gPlacement.userOrigin, &normal, 0.0, &kFeedbackLock);
@@ -145,15 +158,8 @@ int DrawPlacementFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRe
     }
     if (!v.ctrlRotate) SetRotateCursor(GetModuleHandle(nullptr), tool, (keys & MK_SHIFT) != 0);
   }
-  POINT pixel = {0, 0};
-  if (mapped) ModelToView(&p, &pixel);
   if (mapped && CursorOverPartView(window)) {
-    const bool moved = !s.pixelKnown || pixel.x != s.lastPixel.x || pixel.y != s.lastPixel.y;
-    if (!moved && !force) return v.feedbackShown;
-    // A forced draw puts the feedback where the cursor is without remembering its pixel; the
-    // next move then draws it again wherever it is.
-    s.pixelKnown = force ? 0 : 1;
-    s.lastPixel = pixel;
+    if (!FeedbackPixelMoved(&p, &s.lastPixel, &s.pixelKnown, force)) return v.feedbackShown;
     if (v.feedbackShown) DrawInvertedOutline(dc, s.currentOutline, &s.drawnPoint, &s.drawnNormal);
     v.feedbackShown = 0;
     CurveFree(s.currentOutline);

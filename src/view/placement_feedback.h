@@ -41,6 +41,14 @@ void PlacementFeedbackReset();  // frees outlines; forgets the paste save (tests
 unsigned ExtentClassOf(const ToolRecord* tool);
 
 int CursorToModelPoint(int x, int y, const Vec3* toolDirection, Vec3* point, Vec3* normal, double* offset);
+// What both feedback draws start from: the client point (an lParam) on the working plane of the
+// tool; false when erasing or off the plane (*point then stays the kept point).
+bool FeedbackPoint(LPARAM lParam, const ToolRecord* tool, int erase, Vec3* point, Vec3* normal);
+// Whether the feedback at the point must be drawn: its pixel moved from the one remembered, or the
+// draw is forced. A forced draw forgets the pixel, so that the next move draws wherever it is.
+bool FeedbackPixelMoved(const Vec3* point, POINT* last, int* known, int force);
+// One outline drawn inverted with a dotted one-pixel pen: drawn twice, it is gone.
+void DrawInvertedOutline(HDC dc, const Curve3D* outline, const Vec3* point, const Vec3* normal);
 int DrawPlacementFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord* tool, int erase, int force);
 void RedrawPlacementFeedback();
 int DrawDragFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord* tool, int erase, int force);

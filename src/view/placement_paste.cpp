@@ -24,8 +24,6 @@
 #include "view/placement_feedback.h"
 #include "view/view_setup.h"
 
-void DrawInvertedOutline(HDC dc, const Curve3D* outline, const Vec3* point, const Vec3* normal);
-
 namespace {
 
 constexpr double kDegree = 0.0174532925199433;
@@ -36,8 +34,6 @@ double WrapDegrees(double r) {
   while (r <= -180.0) r += 360.0;
   return r;
 }
-
-POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 // The turning axis of the drag: the snap frame's normal, so that the outlines turn as the tool's
 // rotation turns its own outline.
@@ -85,20 +81,10 @@ int DrawDragFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord*
   PartViewState& v = gPartView;
   PlacementFeedbackState& s = gPlacing;
   Vec3 p = v.keptPoint, normal = {0, 0, 1};
-  double offset = 0;
-  const POINT px = PointOf(point);
-  const bool mapped = !erase && tool && CursorToModelPoint(px.x, px.y, &tool->direction, &p, &normal, &offset);
-  if (mapped && CursorOverPartView(window)) {
+  if (FeedbackPoint(point, tool, erase, &p, &normal) && CursorOverPartView(window)) {
     SetSnapFrame(&gPlacement.userOrigin, &normal, 0.0, &kLock);
     SnapPoint(&p);
-    POINT pixel = {0, 0};
-    ModelToView(&p, &pixel);
-    const bool moved = !s.dragPixelKnown || pixel.x != s.lastDragPixel.x || pixel.y != s.lastDragPixel.y;
-    if (!moved && !force) return v.feedbackShown;
-    // A forced draw puts the feedback where the cursor is without remembering its pixel; the
-    // next move then draws it again wherever it is.
-    s.dragPixelKnown = force ? 0 : 1;
-    s.lastDragPixel = pixel;
+    if (!FeedbackPixelMoved(&p, &s.lastDragPixel, &s.dragPixelKnown, force)) return v.feedbackShown;
     EraseDrawnDragOutlines(dc);
     v.keptPoint = p;
     s.drawnPoint = p;
