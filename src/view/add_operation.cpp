@@ -360,7 +360,6 @@ void ClearPart() {
   FreeModel();
   ReleaseViewCamera();
   FreeNotes();
-  gOps.nextOperationId = kFirstOperationId;
   CurveFree(gPlacing.currentOutline);
   gPlacing.currentOutline = nullptr;
   gPartView.feedbackShown = 0;
@@ -372,10 +371,9 @@ void ClearPart() {
   OperationList = nullptr;
   gRebuild.state = RebuildIdle;
   gRebuild.resumeNode = nullptr;
-  gOps.firstBrake = nullptr;
-  gOps.origin = nullptr;
-  // The marks and the hover named nodes of the freed list.
-  gOps.primaryMark = gOps.alternateMark = gOps.hover = nullptr;
+  // Ids from 20000 again; the first brake, the origin, the marks and the hover named nodes of the
+  // freed list.
+  OperationListStateReset();
   gStock.flags &= ~StockSpecified;
   SetUserOrigin(nullptr);
   ClearOperationFilters();
