@@ -17,6 +17,7 @@
 #include "platform/gdi.h"
 #include "platform/test_hooks.h"
 #include "platform/window.h"
+#include "offscreen_main.h"
 #include "punched_sheet.h"
 #include "settings/colors.h"
 #include "settings/display.h"
@@ -74,11 +75,24 @@ void FreePart() {
   EdgeChainReset();
 }
 
-void FeedbackStep(benchmark::State& state) {
+// The punched sheet in its window for one benchmark; given back at its end.
+struct Sheet {
   ToolRecord tool;
-  MakePunchedPart(&tool, kPunches);
   Window w;
-  w.Open();
+  Sheet() {
+    MakePunchedPart(&tool, kPunches);
+    w.Open();
+  }
+  ~Sheet() {
+    w.Close();
+    FreePart();
+  }
+};
+
+void FeedbackStep(benchmark::State& state) {
+  Sheet sheet;
+  ToolRecord& tool = sheet.tool;
+  Window& w = sheet.w;
   tool.outline = BuildToolOutline(&tool, nullptr, nullptr, nullptr);
   POINT at[2];
   const Vec3 model[2] = {{24.1, 48.1, kThickness}, {24.6, 48.6, kThickness}};
@@ -94,16 +108,13 @@ void FeedbackStep(benchmark::State& state) {
   if (shown != step || !gPlacing.currentOutline) state.SkipWithError("the feedback was not drawn at each step");
   state.counters["edges"] = ListCount(gModel.edges);
   CurveFree(tool.outline);
-  w.Close();
-  FreePart();
+  tool.outline = nullptr;
 }
 
 void AddOnePunch(benchmark::State& state) {
-  ToolRecord tool;
-  MakePunchedPart(&tool, kPunches);
-  Window w;
-  w.Open();
-  ToolRecord current = tool;
+  Sheet sheet;
+  Window& w = sheet.w;
+  ToolRecord current = sheet.tool;
   PlacementRecord scratch;
   std::memset(&scratch, 0, sizeof scratch);
   int k = kPunches, failed = 0;
@@ -120,8 +131,6 @@ void AddOnePunch(benchmark::State& state) {
     state.SkipWithError("a punch was not added");
   state.counters["operations"] = ListCount(OperationList);
   CurveFree(current.outline);
-  w.Close();
-  FreePart();
 }
 
 }  // namespace
@@ -130,12 +139,4 @@ BENCHMARK(FeedbackStep)->Unit(benchmark::kMicrosecond);
 // Each added punch lies on a free point of the grid; the sheet grows by one hole per iteration.
 BENCHMARK(AddOnePunch)->Iterations(200)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  PlatformInit(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  PlatformShutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -17,6 +17,7 @@
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
+#include "offscreen_main.h"
 #include "punched_sheet.h"
 #include "platform/app.h"
 #include "platform/gdi.h"
@@ -94,13 +95,4 @@ void RenderPunchedPart(benchmark::State& state) {
 
 BENCHMARK(RenderPunchedPart)->Arg(kViewIsometric)->Arg(kViewTop)->Unit(benchmark::kMillisecond);
 
-// The picture is drawn through the layer's device contexts: its application, on the offscreen platform.
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  PlatformInit(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  PlatformShutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
