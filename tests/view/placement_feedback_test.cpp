@@ -188,3 +188,57 @@ TEST_F(Feedback, PastedOperationsArePlacedInOneUndoGroupWithTheirReferencesRemap
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Feedback, TheDatumJumpGoesTwiceTheOffsetOrOnceForTheExtentClassesWithDatumA) {
+  struct Case {
+    unsigned cls;
+    unsigned datum;  // 1 A, 2 B
+    int forward;
+    double x;  // where the cursor lands, at y = 2.5
+  } cases[] = {{0, 1, 1, 4.0}, {0, 1, 0, 6.0}, {0, 2, 1, 5.4}, {4, 1, 1, 4.5}, {4, 1, 0, 5.5}, {4, 2, 1, 5.0}};
+  for (const Case& c : cases) {
+    ToolRecord tool = PartTool(20301, 1, {4000, 4000}, MachinePunch);
+    tool.tool.shapeWord |= c.cls << 24;
+    tool.size.datumA[0] = 5000;   // half an inch: the jump goes against it
+    tool.size.datumB[0] = -2000;
+    tool.size.datumInUse = c.datum;
+    GetToolPlacementDirection(&tool.direction);
+    const Vec3 point = {5, 2.5, kT};
+    WarpCursorToOperation(view_, &point, &tool, c.forward);
+    POINT at, expected = ModelPixel({c.x, 2.5, kT});
+    GetCursorPos(&at);
+    ScreenToClient(view_, &at);
+    EXPECT_NEAR(at.x, expected.x, 1) << c.cls << " " << c.datum << " " << c.forward;
+    EXPECT_NEAR(at.y, expected.y, 1) << c.cls << " " << c.datum << " " << c.forward;
+    if (c.cls) {
+      EXPECT_EQ(gPartView.extentLock, c.forward) << "the extent lock takes the direction";
+    }
+  }
+}
+
+TEST_F(Feedback, EscapeWhilePastingGivesBackTheToolAndModeAndLeavesThePictureAsRendered) {
+  ClipboardOperation b;
+  std::memset(&b, 0, sizeof b);
+  b.sourceId = hole_->operationId;
+  b.newId = TakeOperationId();
+  b.tool = punch1_;
+  b.placement = *hole_->placement;
+  ASSERT_TRUE(AppendPasteEntry(&b));
+  CurrentTool.rotation = 15;
+  MoveTo(ModelPixel({6, 2.5, kT}));
+  Send(WM_KILLFOCUS);
+  ASSERT_EQ(BeginPlacingSelection(), 1);
+  EXPECT_EQ(CurrentTool.machineKind, 0u) << "no machine while pasting";
+  MoveTo(ModelPixel({7, 1.5, kT}));
+  EXPECT_GT(DifferingPixels(), 0);
+  Key(WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(frame_.mode, kPromptPositionOperation);
+  EXPECT_EQ(CurrentTool.machineKind, MachinePunch);
+  EXPECT_DOUBLE_EQ(CurrentTool.rotation, 15);
+  EXPECT_EQ(CountPasteOperations(), 0);
+  EXPECT_EQ(DifferingPixels(), 0);
+}
+
+}  // namespace
