@@ -37,6 +37,7 @@
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/message.h"
+#include "settings/dialog_helpers.h"
 #include "settings/settings_links.h"
 #include "settings/store.h"
 #include "view/part_view.h"
@@ -393,16 +394,6 @@ void ShowProgressText(HWND dialog, unsigned index) {
   SetDlgItemText(dialog, kPatternProgressText, text);
 }
 
-void CentreOverFrame(HWND dialog) {
-  HWND frame = Frame();
-  if (!frame) return;
-  RECT f, d;
-  GetWindowRect(frame, &f);
-  GetWindowRect(dialog, &d);
-  const int w = d.right - d.left, h = d.bottom - d.top;
-  MoveWindow(dialog, (f.left + f.right - w) / 2, (f.top + f.bottom - h) / 2, w, h, FALSE);
-}
-
 }  // namespace
 
 int OpenPatternProgress(unsigned kind, std::uint32_t patternWord) {
@@ -448,7 +439,7 @@ void ClosePatternProgress() {
 
 LRESULT PatternProgressMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    CentreOverFrame(dialog);
+    CenterOverFrame(dialog, 0);
     gPatternProgress.cancelled = 0;
     if (!GetDlgItemText(dialog, kPatternProgressText, gPatternProgress.format, sizeof gPatternProgress.format))
       std::strcpy(gPatternProgress.format, "%4u of %4u");
