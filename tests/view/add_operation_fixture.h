@@ -21,6 +21,8 @@ struct PunchProbe {
   bool dialogSeen = false;  // the progress dialog was open during a call
   bool frameDisabledSeen = false;
   HWND frame = nullptr;
+  char text[64] = "";     // the progress text during the fifth call
+  char caption[64] = "";
 };
 inline PunchProbe gProbe;
 
@@ -30,6 +32,10 @@ inline int ProbedPunch(const Curve3D* outline, OperationRecord* op, const Vec3* 
   if (gPatternProgress.dialog) {
     gProbe.dialogSeen = true;
     if (!IsWindowEnabled(gProbe.frame)) gProbe.frameDisabledSeen = true;
+    if (gProbe.calls == 5) {
+      GetDlgItemText(gPatternProgress.dialog, kPatternProgressText, gProbe.text, sizeof gProbe.text);
+      GetWindowText(gPatternProgress.dialog, gProbe.caption, sizeof gProbe.caption);
+    }
     // The user presses Cancel: the click waits in the queue until the dialog's messages are pumped.
     if (gProbe.calls == gProbe.cancelAt) PostMessage(gPatternProgress.dialog, WM_COMMAND, IDCANCEL, 0);
   }

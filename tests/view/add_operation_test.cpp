@@ -74,6 +74,8 @@ TEST_F(AddByClick, CancelInTheProgressGivesMinus47AndTheModelWithoutThePattern) 
   Click(ModelPixel({4, 0.75, kT}));
   EXPECT_EQ(gAddOperation.lastCode, kPatternCancelled);
   EXPECT_EQ(gProbe.calls, 5) << "the loop ends at the cancel";
+  EXPECT_STREQ(gProbe.caption, "Pattern Operation");
+  EXPECT_STREQ(gProbe.text, "Performing operation    5 of   21.");
   EXPECT_EQ(ListCount(OperationList), before);
   EXPECT_EQ(GetOperationNode(id), nullptr);
   // Made again from the list: the blank with the fixture's hole, none of the five instances.
