@@ -136,6 +136,26 @@ TEST_F(AutoReferences, ABrakeFromABrakeMovesToTheOutsideRadiiAndSolvingKeepsItIn
   EXPECT_NEAR(h->startPos.x, 8, 1e-9);
 }
 
+// An axis measured from the alternate reference, a brake, goes to its outside radius and still
+// measures from that brake, not from the primary: solving leaves the punch where it was.
+TEST_F(AutoReferences, AnAlternateBrakeKeepsNamingTheBrakeAtItsOutsideRadius) {
+  SlotA();
+  BrakeB();
+  PlacementRecord* h = Punch(kIdH, 8, 3);
+  h->start.primaryRef = kIdA;
+  h->start.alternateRef = kIdB;
+  SetAxisRefCode(0, &h->start, RefOpStart | RefAlternate);
+  h->start.offsets[0] = 3;  // from B's start at x = 5
+  SetAxisRefCode(1, &h->start, RefOpStart);
+  h->start.offsets[1] = 1;  // from A's start at y = 2
+  SetOutsideRadiusReferences(TestOperation(kIdH));
+  EXPECT_EQ(Code(h->start, 0), RefOpOutsideBend | RefAlternate);
+  EXPECT_NEAR(h->start.offsets[0], 3.0575, 1e-9);
+  ASSERT_EQ(Solve(), 0);
+  EXPECT_NEAR(h->startPos.x, 8, 1e-9);
+  EXPECT_NEAR(h->startPos.y, 3, 1e-9);
+}
+
 TEST_F(AutoReferences, ThePastesStepIsRegisteredAsTheEditLink) {
   gEditLinks.setPointReferences = nullptr;
   RegisterAutoReferenceLinks();
