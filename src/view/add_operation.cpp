@@ -113,10 +113,13 @@ void CarryBackIntoFlatSheet(PlacementRecord* r, OperationRecord* op, ToolRecord*
   const Vec3& n = pair.slot[1].normal;
   Vec3 cross;
   VecCross(&r->direction, &n, &cross);
-  if (IsZero(VecLength(&cross))) return;
-  r->direction = n;
-  op->direction = n;
-  tool->direction = n;
+  if (!IsZero(VecLength(&cross))) {
+    r->direction = n;
+    op->direction = n;
+    tool->direction = n;
+  }
+  // Carried back also when the tool already stood square to the face: a record in the flat sheet
+  // with the flange's direction would be punched sideways by the next rebuild.
   XformVector(&r->direction, &inverse, &r->direction);
   XformVector(&op->direction, &inverse, &op->direction);
   XformVector(&tool->direction, &inverse, &tool->direction);

@@ -281,3 +281,36 @@ TEST_F(AddByClick, ClearingThePartStartsOverAndForgetsEveryNodeOfTheOldList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seen from the right the flange bent up at x = 5 faces the eye; a punch clicked on it at height 2
+// is stored where that point lies in the flat sheet: the flange's far end (flat x = 0) stands at
+// the box's top, so the point is (top - 2) from the origin edge, with the tool coming from above.
+TEST_F(AddByClick, APunchOnTheBentFlangeIsStoredInTheFlatSheet) {
+  ASSERT_EQ(BendAt(5), 0);
+  frame_.viewIndex = kViewRight;
+  gDocumentLinks.currentViewIndex = [] { return gStandIn->viewIndex; };
+  RegisterViewLinks();
+  ASSERT_EQ(RefreshPartImage(1, 1), 1);
+  UseTool(small_);
+  const double top = gModel.box->max.z, volume = GetPartVolume();
+  Click(ModelPixel({5, 2.5, 2}));
+  ASSERT_EQ(gAddOperation.lastCode, 0);
+  const OperationRecord* op = Newest();
+  const PlacementRecord* r = op->placement;
+  EXPECT_NEAR(r->startPos.x, top - 2, 1e-6);
+  EXPECT_NEAR(r->startPos.y, 2.5, 1e-6);
+  EXPECT_NEAR(r->startPos.z, kT, 1e-6);
+  EXPECT_NEAR(r->endPos.z, 0, 1e-6);
+  EXPECT_NEAR(r->direction.z, -1, 1e-9) << "square to the flat sheet";
+  EXPECT_NEAR(op->direction.z, -1, 1e-9);
+  EXPECT_GT(r->rotation, -180);
+  EXPECT_LE(r->rotation, 180);
+  EXPECT_NEAR(GetPartVolume(), volume - kPi * 0.125 * 0.125 * kT, 1e-9);
+  // The model made again from the list puts the hole back on the flange.
+  ASSERT_EQ(RebuildModel(0, 1, 1), 1);
+  EXPECT_NEAR(GetPartVolume(), volume - kPi * 0.125 * 0.125 * kT, 1e-9);
+}
+
+}  // namespace
