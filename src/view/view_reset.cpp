@@ -2,6 +2,7 @@
 // call per layer rather than one per module.
 #include "view/view_reset.h"
 
+#include "view/dimension_view.h"
 #include "view/part_view.h"
 #include "view/render.h"
 #include "view/surface.h"
@@ -14,4 +15,5 @@ void ResetViewForTest() {
   DrawSurfaceReset();
   PartViewStateReset();
   ViewFrameLinksReset();
+  DimEditStateReset();
 }
