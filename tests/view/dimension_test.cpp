@@ -236,3 +236,56 @@ TEST_F(DimensionTest, TheValueTheSecondArrowAndTheHandleAreHitWhereTheyAreDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+// The values' rectangles are excluded on the part view's own (class) DC: any later painting of the
+// view through it leaves them, until the list is freed.
+TEST_F(DimensionTest, ExcludedValueRectanglesStayWithTheViewsDc) {
+  hole_->placement->start.refWord = Codes(RefOriginEdge, RefAbsolute);
+  hole_->placement->start.offsets[0] = 3;
+  double values[2];
+  ASSERT_EQ(BuildReferenceDimensions(hole_, PointStart, values), 1);
+  ASSERT_EQ(DrawDimensions(gPartView.windowDc, 1), 1);
+  const RECT text = FindDimension(0, 0)->textRect;
+  const POINT inside = {(text.left + text.right) / 2, (text.top + text.bottom) / 2};
+  const TestPixels drawn = Surface();
+  HDC later = GetDC(view_);
+  RECT all = {0, 0, kClientW, kClientH};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(later, &all, red);
+  TestPixels px = Surface();
+  EXPECT_EQ(px.At(inside.x, inside.y), drawn.At(inside.x, inside.y)) << "the value is kept";
+  EXPECT_TRUE(Is(px, text.right + 2, inside.y, RGB(255, 0, 0)));
+  FreeDimensions(gPartView.windowDc, 0);
+  FillRect(later, &all, red);
+  EXPECT_TRUE(Is(Surface(), inside.x, inside.y, RGB(255, 0, 0))) << "freed: the clip is gone";
+  DeleteObject(red);
+  ReleaseDC(view_, later);
+}
+
+// A 90-degree bend along y at x 5, folded: its dimensions lie on the tangent faces; the X one,
+// across the bend axis, can be dragged, the Y one along it cannot. Seen from the side of the
+// isometric view, so that the lifted flange's directions do not lie along the view.
+TEST_F(DimensionTest, AFoldedBrakeShowsItsDimensionsOnTheTangentFaces) {
+  OperationRecord* brake = nullptr;
+  ASSERT_EQ(BendAt(5, &brake), 0);
+  frame_.viewIndex = kViewIsometric;
+  ASSERT_EQ(RefreshPartImage(1, 1), 1);
+  ASSERT_TRUE(brake->flags & OpPerformed);
+  ASSERT_EQ(gModelViewLinks.unfolded(), 0);
+  brake->placement->start.refWord = Codes(RefOriginEdge, RefAbsolute);
+  brake->placement->start.offsets[0] = 5;
+  double values[2];
+  ASSERT_TRUE(brake->startPoint && brake->startPoint->edge);
+  ASSERT_EQ(BuildReferenceDimensions(brake, PointStart, values), 1);
+  const DimensionRecord* x = FindDimension(0, 0);
+  const DimensionRecord* y = FindDimension(0, 1);
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(x->draggable, 1u);
+  EXPECT_EQ(y->draggable, 0u);
+  EXPECT_DOUBLE_EQ(values[0], 5.0);
+}
+
+}  // namespace
