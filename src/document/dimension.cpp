@@ -28,7 +28,7 @@ void FreeList() {
   ListFreeWith(gDims.list, FreeMemory);
   gDims.list = nullptr;
   gDims.dragged = nullptr;
-  gDims.editing = nullptr;
+  gDims.editing = nullptr;  // an open editor keeps what it needs of its dimension itself
 }
 
 // Whether the current one's measured-minus-first vector lies on the side the previous one's flag says.

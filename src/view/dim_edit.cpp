@@ -28,6 +28,10 @@ struct DimEditState {
   HWND edit;
   int cancelled;
   char shownText[kMaxText + 1];
+  // The edited dimension as it was when the popup opened: a repaint may rebuild the list under it.
+  std::uint32_t pointIndex, axis;
+  double value;
+  int flipped, angular;
 };
 DimEditState gEdit = {};
 
@@ -45,13 +49,10 @@ void Close(HWND window) {
 
 // The close of the popup: 0 when it stays (a text that is not a number).
 int Accept(HWND window) {
-  DimensionRecord* d = gDims.editing;
   char text[kMaxText + 1] = {};
   bool changed = false;
-  double shown = 0, entered = 0;
-  std::uint32_t point = 0, axis = 0;
-  int flipped = 0;
-  if (!gEdit.cancelled && d) {
+  double entered = 0;
+  if (!gEdit.cancelled) {
     GetWindowText(gEdit.edit, text, sizeof text);
     changed = std::strcmp(text, gEdit.shownText) != 0;
     double value = 0;
@@ -61,24 +62,26 @@ int Accept(HWND window) {
       MessageBeep(MB_ICONHAND);
       return 0;
     }
-    if (GetUnits() == 1 && !IsAngularDimension(d)) value /= kMillimetresPerInch;
-    shown = d->value;
+    if (GetUnits() == 1 && !gEdit.angular) value /= kMillimetresPerInch;
     entered = value;
-    point = d->pointIndex;
-    axis = d->axis;
-    flipped = static_cast<int>(d->flipped);
-    d->value = value;
+    if (DimensionRecord* d = FindDimension(gEdit.pointIndex, gEdit.axis)) d->value = value;
   }
   Close(window);
   SetPartViewMode(kPromptModifyOperation);
   // The move rebuilds the model and with it the dimension list: nothing of the record is used after.
-  if (changed) MoveOperationByDimension(static_cast<int>(point), static_cast<int>(axis), shown, entered, flipped);
+  if (changed)
+    MoveOperationByDimension(static_cast<int>(gEdit.pointIndex), static_cast<int>(gEdit.axis), gEdit.value, entered,
+                             gEdit.flipped);
   return 1;
 }
 
 }  // namespace
 
 void DimEditStateReset() { gEdit = {}; }
+
+bool IsEditedDimension(const DimensionRecord* d) {
+  return gDims.editWindow && d && d->pointIndex == gEdit.pointIndex && d->axis == gEdit.axis;
+}
 
 void RegisterDimEditClass(HINSTANCE instance) {
   WNDCLASS wc = {};
@@ -109,6 +112,11 @@ LRESULT DimEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       gDims.editWindow = window;
       gDims.editing = d;
       gEdit.cancelled = 0;
+      gEdit.pointIndex = d->pointIndex;
+      gEdit.axis = d->axis;
+      gEdit.value = d->value;
+      gEdit.flipped = static_cast<int>(d->flipped);
+      gEdit.angular = IsAngularDimension(d);
       RECT r;
       GetClientRect(window, &r);
       gEdit.edit = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, r.right, r.bottom, window,
@@ -143,7 +151,7 @@ int BeginDimensionEdit(HWND window, ListNode* node) {
   const auto* target = static_cast<const DimensionRecord*>(node->data);
   const std::uint32_t point = target->pointIndex, axis = target->axis;
   if (gDims.editWindow) {
-    if (gDims.editing && gDims.editing->pointIndex == point && gDims.editing->axis == axis) return 1;
+    if (gEdit.pointIndex == point && gEdit.axis == axis) return 1;
     HDC dc = GetDC(window);
     const int closed = EndDimensionEdit(dc);
     ReleaseDC(window, dc);

@@ -34,4 +34,6 @@ LRESULT DimEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DimEditKeyHook(int code, WPARAM wParam, LPARAM lParam);
 // Registers the "DimEdit" class (BeginDimensionEdit does it when the frame has not).
 void RegisterDimEditClass(HINSTANCE instance);
+// Whether the popup is open over this dimension (the same point index and axis).
+bool IsEditedDimension(const DimensionRecord* d);
 void DimEditStateReset();  // closes nothing; forgets the hook and texts (tests)

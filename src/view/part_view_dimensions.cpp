@@ -19,7 +19,7 @@ LPARAM Packed(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<W
 
 bool OverEditedValue(POINT p) {
   ListNode* n = HitTestDimensionText(nullptr, p);
-  return n && gDims.editing && n->data == gDims.editing;
+  return n && IsEditedDimension(static_cast<const DimensionRecord*>(n->data));
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void KeepArrowOffEditedValue(POINT p) {
 
 void PressWhileEditing(HWND window, POINT p) {
   ListNode* text = HitTestDimensionText(window, p);
-  if (text && text->data != gDims.editing) BeginDimensionEdit(window, text);
+  if (text && !IsEditedDimension(static_cast<const DimensionRecord*>(text->data))) BeginDimensionEdit(window, text);
 }
 
 void ReleaseWhileEditing(HWND window, POINT p) {

@@ -104,6 +104,18 @@ TEST_F(DimEditTest, ATypedValueMovesTheHoleInEitherUnit) {
   }
 }
 
+// A repaint while the popup is open builds the dimension list afresh: the edit still applies.
+TEST_F(DimEditTest, AnEditSurvivesTheDimensionsBeingBuiltAgain) {
+  ClearUndoHistory();
+  Open();
+  HighlightOperation(gPartView.windowDc, nullptr, 1, 0, 0);
+  HighlightOperation(gPartView.windowDc, node_, 0, 0, 0);
+  ASSERT_TRUE(TestTypeText(gDims.editWindow, 30000, "5"));
+  SendMessage(gDims.editWindow, WM_KEYDOWN, VK_RETURN, 1);
+  EXPECT_NEAR(hole_->placement->startPos.x, 5.0, 1e-9);
+  EXPECT_EQ(UndoEntries(), 1);
+}
+
 TEST_F(DimEditTest, EscapeTheSameTextAndABadValueLeaveTheHole) {
   ClearUndoHistory();
   Open();

@@ -289,3 +289,23 @@ TEST_F(DimensionTest, AFoldedBrakeShowsItsDimensionsOnTheTangentFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// While placing, the selected hole's start values go to the coordinate panes ("%8.4f" in
+// inches), its name to pane 3; nothing selected empties them.
+TEST_F(DimensionTest, TheSelectedPositionGoesToTheCoordinatePanes) {
+  hole_->placement->start.refWord = Codes(RefOriginEdge, RefOriginEdge);
+  hole_->placement->start.offsets[0] = 3;
+  hole_->placement->start.offsets[1] = 1;
+  std::strcpy(hole_->placement->name, "QX20007");
+  ASSERT_EQ(ShowSelectedPosition(FindOperation(hole_->operationId)), 1);
+  EXPECT_EQ(gHeadless.panes[4], "  3.0000");
+  EXPECT_EQ(gHeadless.panes[5], "  1.0000");
+  EXPECT_EQ(gHeadless.panes[3], "QX20007");
+  ASSERT_EQ(ShowSelectedPosition(nullptr), 1);
+  EXPECT_EQ(gHeadless.panes[4], "");
+  EXPECT_EQ(gHeadless.panes[5], "");
+}
+
+}  // namespace
