@@ -3,6 +3,7 @@
 #include "document/document_reset.h"
 
 #include "document/bend_calc.h"
+#include "document/dimension.h"
 #include "document/document_needs.h"
 #include "document/fabricator.h"
 #include "document/operation_list.h"
@@ -26,6 +27,7 @@ void ResetDocumentForTest() {
   PatternInstancesReset();
   MarkerStateReset();
   BendCalcReset();
+  DimensionStateReset();
   ResetFabricatorState();
   gDocumentLinks = {};
   gEditLinks = {};
