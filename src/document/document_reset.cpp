@@ -6,6 +6,7 @@
 #include "document/document_needs.h"
 #include "document/fabricator.h"
 #include "document/operation_list.h"
+#include "document/op_dialogs.h"
 #include "document/operation_marks.h"
 #include "document/pattern.h"
 #include "document/pattern_instances.h"
@@ -26,6 +27,7 @@ void ResetDocumentForTest() {
   PatternInstancesReset();
   MarkerStateReset();
   BendCalcReset();
+  OpDialogsReset();
   ResetFabricatorState();
   gDocumentLinks = {};
   gEditLinks = {};
