@@ -355,6 +355,7 @@ void KindChosen(HWND dlg, int axis, std::uint32_t code) {
   const bool held = gModOp.move.axis[axis].active != 0;
   SetAxisRefCode(axis, p, code);
   p->bendShifts[axis] = 0.0;
+  if (code == RefAbsolute) p->offsets[axis] = 0.0;
   VecAxis(gModOp.bendVector, axis) = 0.0;
   if ((code & RefKindMask) == RefOpStart)
     gModOp.chosen = (code & RefAlternate) ? (held && gOps.alternateMark ? gOps.alternateMark : gModOp.alternate)

@@ -81,6 +81,12 @@ void ShowText(HWND dlg, int axis, double value) {
   SetDlgItemText(dlg, kValueIds[axis], gModOp.shownValue[axis]);
 }
 
+// What is shown is stored, unless the stored value already agrees: a point shown and left as it
+// was keeps its record byte for byte. An absolute axis keeps its offset (choosing it clears it).
+void StoreOffset(PlacementPoint* p, int axis, double value) {
+  if (!IsZeroDist(p->offsets[axis] - value)) p->offsets[axis] = value;
+}
+
 double ShownLength(double inches) { return Metric() ? inches * 25.4 : inches; }
 
 }  // namespace
@@ -99,16 +105,14 @@ void ShowAxisValue(HWND dlg, int axis) {
   if (polar) {
     const double x = Component(dlg, 0, code), y = Component(dlg, 1, code);
     if (!absolute) {
-      p->offsets[0] = x;
-      p->offsets[1] = y;
-    } else {
-      p->offsets[0] = p->offsets[1] = 0.0;
+      StoreOffset(p, 0, x);
+      StoreOffset(p, 1, y);
     }
     ShowText(dlg, axis, axis == 0 ? std::atan2(y, x) * kDegPerRad : ShownLength(std::hypot(x, y)));
     return;
   }
   const double v = Component(dlg, axis, code);
-  p->offsets[axis] = absolute ? 0.0 : v;
+  if (!absolute) StoreOffset(p, axis, v);
   ShowText(dlg, axis, ShownLength(v));
 }
 
