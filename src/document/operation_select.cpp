@@ -8,10 +8,9 @@
 #include "platform/input.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "resources/message_ids.h"
 
 namespace {
-
-constexpr int kPromptPositionOperation = 56;
 
 bool AnyReferenceMarkerShown() {
   for (int s = 0; s < 6; ++s)

@@ -8,10 +8,10 @@
 #include "platform/dialog.h"
 #include "settings/settings_links.h"
 #include "settings/display.h"
+#include "resources/message_ids.h"
 
 namespace {
 
-constexpr int kPromptRebuilding = 60;
 // Edit/Sequence, Edit/Stock, Construct Unfold, Rebuild Now, Watch Construction, Single Step,
 // Options/Fabricator: greyed while the dialog exists.
 constexpr UINT kGreyedWhileRebuilding[] = {213, 2600, 4500, 4550, 4560, 228, 6250};

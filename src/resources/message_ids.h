@@ -34,6 +34,26 @@ inline constexpr int kCircularStockDimension = 10022; // "Stock dimension is par
 // The view.
 inline constexpr int kGridTooDenseText = 481;  // "Grid too dense to display."
 
+// The part view's prompts: each id is also the interaction mode (the frame's prompt mode) that shows
+// it. 58, 59 and 60 have no text. The select modes are 52, 57, 61, 63 and 67.
+inline constexpr int kPromptNoPart = 50;              // "Select a stock type to begin a part."
+inline constexpr int kPromptNoMachine = 51;           // "Select a machine."
+inline constexpr int kPromptSelect = 52;              // "Select a tool."
+inline constexpr int kPromptToolSize = 53;            // "Select a tool size."
+inline constexpr int kPromptPositionOperation = 56;   // "Position the operation."
+inline constexpr int kPromptModifyOperation = 57;     // "Modify the operation."
+inline constexpr int kPromptZoomWindow = 58;          // (none) the zoom window's rubber band
+inline constexpr int kPromptViewChanged = 59;         // (none) the view changed while placing
+inline constexpr int kPromptRebuilding = 60;          // (none) a rebuild runs
+inline constexpr int kPromptModifyDimension = 61;     // "Modify the dimension."
+inline constexpr int kPromptDragDimension = 62;       // "Drop the dimension on a new reference."
+inline constexpr int kPromptModifyStock = 63;         // "Modify the stock dimensions."
+inline constexpr int kPromptSelectWindow = 64;        // "Drag selection window."
+inline constexpr int kPromptEditDimension = 65;       // "Edit the dimension.  Press <esc> to abort."
+inline constexpr int kPromptPlacePaste = 66;          // "Position the paste operation(s).  Hit [Esc] to cancel."
+inline constexpr int kPromptDimensionArrow = 67;      // "Drag the dimension to a new reference."
+inline constexpr int kPromptContextMenu = 68;         // "Choose a context menu item."
+
 // The machining's failures.
 inline constexpr int kNoWorkText = 10001;            // "Operation performs no work on part."
 inline constexpr int kOnEdgeText = 10003;            // "Tool outline is on an edge.\nMetal deformation will result."

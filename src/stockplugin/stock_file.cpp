@@ -9,17 +9,12 @@
 #include "settings/store.h"
 #include "filehelp/bounded_file.h"
 #include "stockplugin/stock_fields.h"
+#include "stockplugin/stock_text_ids.h"
 
 StockFileContext gStockFile = {};
 
 namespace {
 
-constexpr std::uint32_t kDirectoriesSection = 23;
-constexpr std::uint32_t kFabricatorKey = 29;
-constexpr std::uint32_t kVendorsSection = 25;
-constexpr std::uint32_t kVendorKey = 26;
-constexpr UINT kCannotFindText = 1024;
-constexpr UINT kWarningTitle = 1026;
 constexpr std::size_t kVendorNameLength = 32;
 
 }  // namespace
@@ -27,17 +22,17 @@ constexpr std::size_t kVendorNameLength = 32;
 BoundedFile* OpenFabricatorForStock() {
   char dir[257] = "";
   char vendor[129] = "";
-  bool haveDir = GetStrSetting(kDirectoriesSection, kFabricatorKey, "", dir, 256, 0) != 0 && dir[0] != '\0';
+  bool haveDir = GetStrSetting(kTextDirectoriesSection, kTextFabricatorKey, "", dir, 256, 0) != 0 && dir[0] != '\0';
   bool haveVendor =
-      GetStrSetting(kVendorsSection, kVendorKey, "", vendor, 128, 0) != 0 && std::strlen(vendor) > kVendorNameLength;
+      GetStrSetting(kTextVendorsSection, kTextVendorKey, "", vendor, 128, 0) != 0 && std::strlen(vendor) > kVendorNameLength;
   std::string path;
   if (haveDir) path = JoinPath(dir, haveVendor ? vendor + kVendorNameLength : "");
   if (haveDir && haveVendor)
     if (BoundedFile* f = OpenFileForReading(path.c_str())) return f;
   char format[512] = "";
   char title[64] = "";
-  LoadString(gStockFile.module, kCannotFindText, format, sizeof format);
-  LoadString(gStockFile.module, kWarningTitle, title, sizeof title);
+  LoadString(gStockFile.module, kTextCannotFindFabricator, format, sizeof format);
+  LoadString(gStockFile.module, kTextWarningCaption, title, sizeof title);
   std::string text(format);
   std::size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, path);

@@ -2,12 +2,16 @@
 // call per layer rather than one per module.
 #include "view/view_reset.h"
 
+#include "view/part_view.h"
 #include "view/render.h"
 #include "view/surface.h"
+#include "view/view_frame_links.h"
 #include "view/view_setup.h"
 
 void ResetViewForTest() {
   ViewStateReset();
   RenderStateReset();
   DrawSurfaceReset();
+  PartViewStateReset();
+  ViewFrameLinksReset();
 }

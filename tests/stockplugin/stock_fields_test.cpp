@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "stockplugin/stock_fields.h"
+#include "stockplugin/stock_library.h"
 
 namespace {
 
@@ -29,14 +30,14 @@ class StockFieldsTest : public ::testing::Test {
                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
     ok_ = CreateWindow(kButtonClass, "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 200, 10, 60, 20, dialog_,
                        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(1)), nullptr, nullptr);
-    gStockFile = StockFileContext{};
+    ResetStockLibrary();
     ResetMessageBoxesForTest();
     SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
   }
   void TearDown() override {
     DestroyWindow(dialog_);
     ResetMessageBoxesForTest();
-    gStockFile = StockFileContext{};
+    ResetStockLibrary();
   }
   void Set(int id, const char* text) { SetWindowText(GetDlgItem(dialog_, id), text); }
   static int Beeps() {

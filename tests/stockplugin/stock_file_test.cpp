@@ -12,6 +12,7 @@
 #include "settings/store.h"
 #include "filehelp/bounded_file.h"
 #include "stockplugin/stock_fields.h"
+#include "stockplugin/stock_library.h"
 #include "filehelp/stock_section.h"
 
 const ResourceString* StockLibraryStrings(std::size_t* count);
@@ -28,7 +29,7 @@ class StockFileTest : public ::testing::Test {
     const ResourceString* table = StockLibraryStrings(&n);
     RegisterModuleStrings(nullptr, table, n);
     SetSettingsModule(nullptr);
-    gStockFile = StockFileContext{};
+    ResetStockLibrary();
     ResetMessageBoxesForTest();
     SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
   }
