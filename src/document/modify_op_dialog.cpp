@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "resources/message_ids.h"
 #include "settings/dialog_helpers.h"
 #include "settings/store.h"
 #include "settings/units.h"
@@ -24,11 +25,6 @@
 ModifyOpState gModOp;
 
 namespace {
-
-constexpr int kStandardDatumText = 997;
-constexpr int kConflictTitleText = 4200, kConflictText = 4201;
-constexpr int kStartTitleText = 4096, kEndTitleText = 4097, kAddTitleText = 4125, kAddStartTitleText = 4126,
-              kAddEndTitleText = 4127;
 
 struct AxisIds {
   int absolute, edge, centred, reference, ownStart, alternate;
@@ -71,7 +67,7 @@ void SetText(HWND dlg, int id, int stringId) {
 void SetTitle(HWND dlg) {
   int id = 0;
   if (gModOp.twoPoint)
-    id = BeingAdded() ? (gModOp.point ? kAddEndTitleText : kAddStartTitleText) : (gModOp.point ? kEndTitleText : kStartTitleText);
+    id = BeingAdded() ? (gModOp.point ? kAddEndTitleText : kAddStartTitleText) : (gModOp.point ? kModifyEndTitleText : kModifyStartTitleText);
   else if (BeingAdded())
     id = kAddTitleText;
   if (!id) {

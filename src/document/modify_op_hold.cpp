@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kStockChangingText = 501;  // "Starting stock dimensions and reference are changing."
-
 // The point's references when the first axis was held, for an axis that finds its own id cleared.
 struct HeldIds {
   std::uint32_t primary, alternate;

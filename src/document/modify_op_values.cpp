@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "resources/message_ids.h"
 #include "settings/dialog_helpers.h"
 #include "settings/environment.h"
 #include "settings/units.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double kDegPerRad = 57.29577951308231;
 constexpr double kRadPerDeg = 0.0174532925199433;
-constexpr int kValueFormatText = 1025;  // "%16.4lf"
 const int kValueIds[2] = {kModXValue, kModYValue};
 
 double& Comp(Vec3& v, int axis) { return axis == 0 ? v.x : v.y; }
