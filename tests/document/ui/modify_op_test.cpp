@@ -424,4 +424,64 @@ TEST_F(ModifyOp, QuarterTurnsAreTestedOnTheReducedRotation) {
   }
 }
 
+TEST_F(ModifyOp, PolarShowsAngleAndDistanceAndStoresRectangularOffsets) {
+  ReferAToB();  // a at (3, 1), b at (2, 2)
+  PlacementRecord* r = P(a_);
+  SetAxisRefCode(1, &r->start, RefOpStart);
+  r->start.offsets[1] = -1;
+  RebuildModel(0, 1, 1);
+  std::string angle, distance, xLabel, yLabel;
+  bool polarEnabled = false;
+  PlayDialog("Modify_Op", [&](HWND dlg) {
+    polarEnabled = ItemEnabled(dlg, kModPolar);
+    TestPressButton(dlg, kModPolar);
+    angle = Trimmed(dlg, kModXValue);
+    distance = Trimmed(dlg, kModYValue);
+    xLabel = ItemText(dlg, kModXLabel);
+    yLabel = ItemText(dlg, kModYLabel);
+    TestTypeText(dlg, kModXValue, "90");
+    TestTypeText(dlg, kModYValue, "2");
+    TestPressButton(dlg, IDOK);
+  });
+  EXPECT_EQ(Modify_Op(a_), 1);
+  EXPECT_TRUE(polarEnabled);
+  EXPECT_EQ(angle, "-45.0000");
+  EXPECT_EQ(distance, "1.4142");
+  EXPECT_EQ(xLabel, "Angle(deg):");
+  EXPECT_EQ(yLabel, "Distance:");
+  EXPECT_TRUE(r->start.refWord & RefPolar);
+  EXPECT_NEAR(r->start.offsets[0], 0.0, 1e-12);  // (2 cos 90, 2 sin 90)
+  EXPECT_NEAR(r->start.offsets[1], 2.0, 1e-12);
+  EXPECT_NEAR(r->startPos.x, 2.0, 1e-12);
+  EXPECT_NEAR(r->startPos.y, 4.0, 1e-12);
+}
+
+TEST_F(ModifyOp, AHeldValueResizesTheStockAfterTheWarningAndLeavesTheOperation) {
+  ReferAToB();
+  const std::string before = DocumentBytes();
+  const PlacementPoint lengthBlock = gStock.dims[0];
+  for (int answer : {IDCANCEL, IDOK}) {
+    Answer({answer});
+    PlayDialog("Modify_Op", [](HWND dlg) {
+      TestPressButton(dlg, kModXHold);
+      TestTypeText(dlg, kModXValue, "2");
+      TestPressButton(dlg, IDOK);
+    });
+    EXPECT_EQ(Modify_Op(a_), answer == IDOK ? 1 : 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Starting stock dimensions and reference are changing.");
+    EXPECT_EQ(P(a_)->startPos.x, 3.0);
+    EXPECT_EQ(P(a_)->start.offsets[0], 1.0);
+    EXPECT_EQ(P(a_)->start.primaryRef, Op(b_)->operationId);
+    ResetMessageBoxesForTest();
+  }
+  // Shown 1, entered 2, offset positive: the length loses 1. An edited value carries only the
+  // size; the length's own references stay (a newly marked reference carries those, above).
+  EXPECT_DOUBLE_EQ(gStock.length, 9.0);
+  EXPECT_TRUE(PointBlocksEqual(&gStock.dims[0], &lengthBlock));
+  EXPECT_EQ(UndoEntries(), 1);  // the stock's
+  EXPECT_EQ(Undo(), 1);
+  EXPECT_TRUE(DocumentBytes() == before);
+}
+
 }  // namespace
