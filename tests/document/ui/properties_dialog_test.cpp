@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dialog_play.h"
+#include "fab_fixture.h"
 #include "document/op_dialogs.h"
 #include "ui_fixture.h"
 
@@ -195,6 +196,60 @@ TEST_F(PropertiesDialog, DeductionAndAllowanceMustLieBetweenTheCalculatorsBounds
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(accepted[i], cases[i].accepted) << i;
   // BA = (K T + R) A: K = 0.05 / (pi/2) / 0.06 = 0.5305.
   EXPECT_NEAR(kAfterAllowance, 0.05 / (M_PI / 2) / 0.06, 5e-5);
+}
+
+// The size list is the fabricator's list of the tool's type; a brake's inside radius follows the
+// chosen size (half its first size), and OK reads the size into the working tool.
+TEST_F(PropertiesDialog, TheSizeListIsTheToolTypesAndAChosenSizeBecomesTheTools) {
+  SetSettingsDirectory(fixtures::TempDirectory().c_str());
+  ResetSettingsStoreForTest();
+  const std::string path = fabtest::WriteShop(R"(
+fabricator name "Sizes"
+machine "Brake" kind 0x2000 class 0
+tool "Angle brake" code 20400 pattern 2 outline 1 dims 2
+size "small" 625 3750
+size "the brake's" 1250 5000
+size "large" 2500 10000
+stock
+)", "sizes.fab");
+  ASSERT_FALSE(path.empty());
+  std::size_t slash = path.rfind('/');
+  PutStrSetting(kSectionDirectories, kKeyFabricator, path.substr(0, slash).c_str());
+  LoadDirectories();
+  std::string vendor = "Sizes";
+  vendor.resize(32, ' ');
+  PutStrSetting(kSectionVendors, 1505, (vendor + path.substr(slash + 1)).c_str());
+  ReadVendorSetting();
+  ASSERT_EQ(LoadFabricator(), 1);
+  ASSERT_EQ(LoadFabTools(MachineBrake), 1);
+
+  Working w;
+  Take(brake_, &w);
+  int count = 0, selected = -1;
+  std::string allowanceBefore, allowanceAfter;
+  PlayDialog("Modify_Parms", [&](HWND dlg) {
+    count = static_cast<int>(SendDlgItemMessage(dlg, kParmSize, CB_GETCOUNT, 0, 0));
+    selected = static_cast<int>(SendDlgItemMessage(dlg, kParmSize, CB_GETCURSEL, 0, 0));
+    TestPressButton(dlg, kParmDefault);
+    allowanceBefore = Trimmed(dlg, kParmAllowance);
+    TestChooseItem(dlg, kParmSize, 2);
+    allowanceAfter = Trimmed(dlg, kParmAllowance);
+    TestPressButton(dlg, IDOK);
+  });
+  EXPECT_EQ(Modify_Parms(&w.block), 1);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(selected, 1);  // the tool's own size
+  // R 0 (the brake's data are empty), then 0.125; T 0.06, K 0.4, 90 degrees: BA = (K T + R) pi/2.
+  EXPECT_EQ(allowanceBefore, "0.0377");
+  EXPECT_EQ(allowanceAfter, "0.2340");
+  EXPECT_EQ(w.block.toolChanged, 1u);
+  EXPECT_EQ(w.tool.size.sizes[0], 2500);
+  EXPECT_EQ(w.tool.size.sizes[1], 10000);
+  EXPECT_EQ(Op(brake_)->tool->size.sizes[0], 1250);  // only the working copy
+  ResetFabricatorState();
+  ResetSettingsStoreForTest();
+  ResetDirectoriesForTest();
+  SetSettingsDirectory(nullptr);
 }
 
 }  // namespace
