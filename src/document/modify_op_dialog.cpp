@@ -302,6 +302,18 @@ void Init(HWND dlg, ListNode* node) {
   if (!SetupModifyDialog(dlg, true)) EndDialog(dlg, 2);
 }
 
+// One field of the dialog: the name is not the origin name unless Set Part Origin is checked; X is
+// one number (an angle in polar mode); Y one number.
+bool ModifyFieldGood(HWND dlg, const PlacementRecord* record, int pointIndex, int id) {
+  char text[32];
+  ReadDialogText(dlg, id, text, sizeof text);
+  if (id == kModName) return std::strcmp(text, OriginName()) != 0 || Checked(dlg, kModSetOrigin);
+  double v = 0;
+  const bool polar = (PlacementPointOf(record, pointIndex)->refWord & RefPolar) != 0;
+  if (id == kModXValue && polar) return ParseAngleField(text, &v) != 0;
+  return ParseRealField(text, 0, 0, &v) != 0;
+}
+
 int Reject(HWND dlg, int bad) {
   RejectDialogField(dlg, bad);
   return 0;
@@ -467,8 +479,7 @@ void FieldLeft(HWND dlg, int id) {
   if (!CheckedFieldLeft(dlg, id, kChecked, static_cast<int>(std::size(kChecked)), kExempt,
                         static_cast<int>(std::size(kExempt))))
     return;
-  int bad = 0;
-  if (!ValidateModifyOp(dlg, &gModOp.work, gModOp.point, &bad) && bad == id) {
+  if (!ModifyFieldGood(dlg, &gModOp.work, gModOp.point, id)) {
     Reject(dlg, id);
     return;
   }
@@ -619,16 +630,13 @@ void Command(HWND dlg, int id, int code) {
 }  // namespace
 
 int ValidateModifyOp(HWND dlg, const PlacementRecord* record, int pointIndex, int* bad) {
-  char text[32];
   int failed = 0;
-  ReadDialogText(dlg, kModName, text, sizeof text);
-  if (std::strcmp(text, OriginName()) == 0 && !Checked(dlg, kModSetOrigin)) failed = kModName;
-  double v = 0;
-  const bool polar = (PlacementPointOf(record, pointIndex)->refWord & RefPolar) != 0;
-  ReadDialogText(dlg, kModXValue, text, sizeof text);
-  if (!failed && !(polar ? ParseAngleField(text, &v) : ParseRealField(text, 0, 0, &v))) failed = kModXValue;
-  ReadDialogText(dlg, kModYValue, text, sizeof text);
-  if (!failed && !ParseRealField(text, 0, 0, &v)) failed = kModYValue;
+  for (int id : {kModName, kModXValue, kModYValue}) {
+    if (!ModifyFieldGood(dlg, record, pointIndex, id)) {
+      failed = id;
+      break;
+    }
+  }
   if (bad) *bad = failed;
   return failed ? 0 : 1;
 }

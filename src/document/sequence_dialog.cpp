@@ -73,7 +73,11 @@ void SelectionChanged(HWND dlg) {
   EnableWindow(GetDlgItem(dlg, kSeqDisable), node ? TRUE : FALSE);
   EnableWindow(GetDlgItem(dlg, kSeqEnable), node ? TRUE : FALSE);
   if (fromList) SetDlgItemText(dlg, kSeqFind, node ? OperationOf(node)->placement->name : "");
-  if (node) gOps.selected = node;
+  if (node) {
+    ClearSelection();
+    gOps.selected = node;
+    SelectOperation(node);
+  }
   HighlightInView(node);
 }
 

@@ -179,6 +179,8 @@ TEST_F(OpSmallDialogs, SequenceButtonsFollowTheLineAndFindingFollowsTyping) {
   EXPECT_EQ(selectedNone, 4);  // the empty line
   EXPECT_FALSE(none.up || none.down);
   EXPECT_EQ(gOps.selected, b_);  // the last operation line chosen
+  EXPECT_TRUE(IsNodeSelected(b_));
+  EXPECT_EQ(CountSelectedOperations(), 1);
 }
 
 TEST_F(OpSmallDialogs, SequenceOkRelinksTheListsOwnNodesAndTheRebuildFollows) {
