@@ -113,6 +113,14 @@ int Modify_Parms(PropertiesBlock* block);
 int Modify_Options(ReferenceOptionsBlock* block);
 int Modify_Offset(std::uint32_t bendBits);
 
+// The Edit menu's launchers (the frame's commands 215, 2450 and 213, and Enter or a double click in
+// the part view) on the selected operation. Find: 1 when found (it becomes the selected operation).
+// Modify: a beep and 0 without a selected operation, else 1. Sequence: 1. A reported change marks
+// the document modified and, when it reached the model, rebuilds it; else the window is redrawn.
+int DoFindOperation(HWND window);
+int DoModifyOperation(HWND window);
+int DoModifySequence(HWND window);
+
 // The operation that is being added (the add road sets it while its dialog runs and clears it
 // with null): Modify_Op then reads "Add Operation", opens help topic 32 and records no undo entry.
 void SetOperationBeingAdded(ListNode* node);
