@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "temp_directory.h"
+
 namespace fixtures {
 
-// A fresh directory for this test process's files.
-inline const std::string& TempDirectory() {
-  static std::string dir = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/varenlok-fixtures-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    const char* made = mkdtemp(buf.data());
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
-}
+// A fresh directory for this test process's files, removed when the process ends.
+inline const std::string& TempDirectory() { return ProcessTempDirectory("varenlok-fixtures"); }
 
 inline std::string TempPath(const std::string& name) { return TempDirectory() + "/" + name; }
 

@@ -1,12 +1,11 @@
 // The operations clipboard: the private format "QX_OPER" of 640-byte blocks, Copy, Cut and Paste,
 // the paste list, and the remapping of pasted references to the pasted copies.
-#include <cmath>
 #include <cstring>
 
 #include "records/byte_image.h"
 #include "document/edit_links.h"
+#include "document/operation_check.h"
 #include "document/operation_list.h"
-#include "document/pattern.h"
 #include "document/placement.h"
 #include "document/rebuild.h"
 #include "document/reference_solver.h"
@@ -18,18 +17,8 @@
 namespace {
 
 constexpr char kFormatName[] = "QX_OPER";
-constexpr int kMaxPastedInstances = 200 * 200;  // the PATTERN dialog's largest grid
 
 HWND Frame() { return gSettingsLinks.frameWindow ? gSettingsLinks.frameWindow() : nullptr; }
-
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool NonZero(const Vec3& v) { return v.x != 0.0 || v.y != 0.0 || v.z != 0.0; }
-
-bool PointSound(const PlacementPoint& p) {
-  for (int i = 0; i < 3; ++i)
-    if (!std::isfinite(p.offsets[i]) || !std::isfinite(p.bendShifts[i])) return false;
-  return true;
-}
 
 bool KnownMachine(std::uint32_t kind) {
   kind &= MachineKindMask;
@@ -54,22 +43,11 @@ void WriteClipboardOperation(const ClipboardOperation* block, std::uint8_t* byte
   WritePlacementRecord(&block->placement, bytes + ClipboardImage::kPlacement);
 }
 
-bool IsClipboardOperationSound(ClipboardOperation* b) {
-  // Any program may offer the format: nothing in a block is trusted before it has been looked at.
-  ToolRecord& t = b->tool;
-  PlacementRecord& p = b->placement;
-  t.tool.name[sizeof t.tool.name - 1] = '\0';
-  t.size.name[sizeof t.size.name - 1] = '\0';
-  p.name[sizeof p.name - 1] = '\0';
-  t.outline = t.outline2 = nullptr;
-  if (b->sourceId < kFirstOperationId || t.toolCode == 0 || !KnownMachine(t.machineKind)) return false;
-  if (t.tool.dimensionCount > 6) return false;
-  if (!Finite(t.direction) || !std::isfinite(t.rotation)) return false;
-  if (!Finite(p.startPos) || !Finite(p.endPos) || !Finite(p.direction) || !NonZero(p.direction)) return false;
-  if (!std::isfinite(p.rotation) || !std::isfinite(p.uSpacing) || !std::isfinite(p.vSpacing)) return false;
-  if (!PointSound(p.start) || !PointSound(p.end) || !PointSound(p.third)) return false;
-  if (p.patternKind > 6) return false;
-  return GetPatternCount(&p) <= kMaxPastedInstances;
+bool IsClipboardOperationSound(const ClipboardOperation& b) {
+  // Any program may offer the format: a block is held to the rules an operations file's records
+  // are held to, and it must be of an operation our Copy writes (a copied id, a machine we have).
+  return b.sourceId >= kFirstOperationId && KnownMachine(b.tool.machineKind) && IsToolRecordSound(b.tool) &&
+         IsPlacementRecordSound(b.placement);
 }
 
 int RegisterOperationClipboardFormat() {
@@ -183,7 +161,7 @@ int ReadOperationsFromClipboard() {
   for (std::size_t i = 0; i < count && sound; ++i) {
     ClipboardOperation b;
     ReadClipboardOperation(bytes + i * ClipboardImage::kSize, &b);
-    sound = IsClipboardOperationSound(&b);
+    sound = IsClipboardOperationSound(b);
     if (sound && !AppendPasteEntry(&b)) break;  // out of memory: what was copied stays
   }
   GlobalUnlock(block);
@@ -197,7 +175,8 @@ int ReadOperationsFromClipboard() {
 
 int PasteOperations() {
   if (RefuseWhileRebuilding()) return 0;
-  if (!ReadOperationsFromClipboard()) return 0;
+  // A block too short to hold one operation gives nothing to place.
+  if (!ReadOperationsFromClipboard() || CountPasteOperations() == 0) return 0;
   for (ListNode* n = ListHead(gSelection.pasteList); n; n = n->next)
     static_cast<ClipboardOperation*>(n->data)->newId = TakeOperationId();
   if (gEditLinks.beginPlacingSelection) gEditLinks.beginPlacingSelection();

@@ -12,6 +12,7 @@
 #include "document/doc_header.h"
 #include "document/document_links.h"
 #include "document/fabricator.h"
+#include "document/operation_check.h"
 #include "document/operation_list.h"
 #include "document/opsfile_convert.h"
 #include "document/part_links.h"
@@ -36,8 +37,6 @@ constexpr std::uint32_t kMaterialKey = 1404;
 constexpr std::uint32_t kPropertiesKey = 1405;
 constexpr char kDefaultMaterial[] = "Ferritic Stainless Steel (Non-Ha430430";
 constexpr char kDefaultProperties[] = "58 32 25 0 143 0 0 0 0 35 55 13";
-// More instances than the pattern dialog can make (200 x 200) mean a damaged record.
-constexpr int kMaxPatternInstances = 200 * 200;
 
 // The document as it was before the call, put back when the file fails.
 struct SavedDocument {
@@ -69,35 +68,15 @@ void SetPane(int pane, const char* text) {
 
 bool Finite(double v) { return std::isfinite(v); }
 bool FiniteVec(const Vec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-bool ZeroVec(const Vec3& v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; }
 bool Terminated(const char* text, std::size_t size) { return std::memchr(text, '\0', size) != nullptr; }
-
-bool PointFinite(const PlacementPoint& p) {
-  for (int i = 0; i < 3; ++i)
-    if (!Finite(p.offsets[i]) || !Finite(p.bendShifts[i])) return false;
-  return true;
-}
 
 bool StockUsable(const StockRecord& s) {
   if (!Finite(s.thickness) || !Finite(s.length) || !Finite(s.width) || !Finite(s.mass) || !FiniteVec(s.centroid))
     return false;
   for (const PlacementPoint& p : s.dims)
-    if (!PointFinite(p)) return false;
+    if (!IsPlacementPointFinite(p)) return false;
   // A chosen stock is a solid blank.
   return !(s.flags & StockSpecified) || (s.thickness > 0.0 && s.length > 0.0 && s.width > 0.0);
-}
-
-bool ToolUsable(const ToolRecord& t) {
-  return t.toolCode != 0 && FiniteVec(t.direction) && !ZeroVec(t.direction) && Finite(t.rotation);
-}
-
-bool PlacementUsable(const PlacementRecord& p) {
-  if (!Terminated(p.name, sizeof p.name) || p.operationId < kFirstOperationId) return false;
-  if (!FiniteVec(p.startPos) || !FiniteVec(p.endPos) || !FiniteVec(p.direction) || ZeroVec(p.direction)) return false;
-  if (!Finite(p.rotation) || !Finite(p.uSpacing) || !Finite(p.vSpacing)) return false;
-  for (const PlacementPoint* pt : {&p.start, &p.end, &p.third})
-    if (!PointFinite(*pt)) return false;
-  return GetPatternCount(&p) <= kMaxPatternInstances;
 }
 
 // Version 0 stock takes its material part from the default sheet stock of the settings.
@@ -182,7 +161,7 @@ void FreeReplaced(const SavedDocument& s) {
 bool ReadTool(const std::uint8_t* body, ReadState& st) {
   ToolRecord t;
   ConvertToolRecord(st.version, body, &t);
-  if (!ToolUsable(t)) return false;
+  if (!IsToolRecordSound(t)) return false;
   char text[33];
   FabricatorMachine machine;
   if (GetFabMachine(t.machineKind, &machine)) CopyBounded(text, machine.name, 20, sizeof machine.name);
@@ -208,7 +187,7 @@ int ReadPlacement(const std::uint8_t* body, ReadState& st) {
   ConvertPlacementRecord(st.version, body, p);
   ToolRecord* tool = FindToolRecord(p->toolId);
   // Ids name operations in references: each must be an operation id, and only once.
-  if (!tool || !PlacementUsable(*p) || GetOperationNode(p->operationId)) {
+  if (!tool || !IsPlacementRecordSound(*p) || GetOperationNode(p->operationId)) {
     FreeMemory(p);
     ShowErrorMessage(kToolNotFoundText);
     return 0;
@@ -251,8 +230,13 @@ int ReadRecords(BoundedFile* f, ReadState& st) {
   std::vector<std::uint8_t> body(1);
   for (;;) {
     std::uint8_t head[4];
-    // A missing or partial head ends the file, as does the end type.
-    if (!ReadExactly(f, head, 4)) return 1;
+    // Only the end of the file ends the records (stray bytes too few for a head are left), or
+    // the end type. A head that cannot be read is a read error: nothing of the file is kept.
+    if (BytesLeft(f) < 4) return 1;
+    if (!ReadExactly(f, head, 4)) {
+      ShowErrorMessage(kNotOperationsFileText);
+      return 0;
+    }
     std::uint16_t type = GetLE16(head);
     std::uint16_t length = GetLE16(head + 2);
     if (type == kRecordEnd) return 1;

@@ -25,9 +25,9 @@ static_assert(ClipboardImage::kTool + ToolImage::kSize == ClipboardImage::kPlace
 
 void ReadClipboardOperation(const std::uint8_t* bytes, ClipboardOperation* out);
 void WriteClipboardOperation(const ClipboardOperation* block, std::uint8_t* bytes);
-// Whether a block read from the clipboard can stand for an operation: a known machine and tool,
-// finite numbers, a direction, a pattern of sensible size. Forces the names' terminators.
-bool IsClipboardOperationSound(ClipboardOperation* block);
+// Whether a block read from the clipboard can stand for an operation: a copied operation's id, a
+// machine the program has, and a tool and placement as an operations file must hold them.
+bool IsClipboardOperationSound(const ClipboardOperation& block);
 
 struct SelectionState {
   List* selection;  // of OperationRecord, in selection order

@@ -19,12 +19,15 @@
 struct FileObject {
   int fd = -1;
   DWORD access = 0;
+  bool faulty = false;  // the test hook's file
 };
 
 namespace {
 
 struct FileState {
   std::unordered_set<FileObject*> open;
+  std::string faultPath;  // SetFileReadFaultForTest; empty when off
+  std::uint64_t faultOffset = 0;
 };
 FileState gFiles;
 
@@ -123,7 +126,7 @@ HANDLE CreateFile(LPCSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTE
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
-  auto* f = new FileObject{fd, access};
+  auto* f = new FileObject{fd, access, !gFiles.faultPath.empty() && gFiles.faultPath == path};
   gFiles.open.insert(f);
   // The platform reports an existing file that CREATE_ALWAYS or OPEN_ALWAYS opened.
   SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
@@ -137,8 +140,15 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWORD* read, void* /*overl
   if (f == nullptr) return FALSE;
   DWORD done = 0;
   auto* p = static_cast<char*>(buffer);
-  while (done < bytes) {
-    ssize_t n = ::read(f->fd, p + done, bytes - done);
+  DWORD readable = bytes;  // the bytes before the test hook's bad one
+  if (f->faulty) {
+    off_t at = lseek(f->fd, 0, SEEK_CUR);
+    if (at >= 0 && gFiles.faultOffset >= static_cast<std::uint64_t>(at) &&
+        gFiles.faultOffset - static_cast<std::uint64_t>(at) < bytes)
+      readable = static_cast<DWORD>(gFiles.faultOffset - static_cast<std::uint64_t>(at));
+  }
+  while (done < readable) {
+    ssize_t n = ::read(f->fd, p + done, readable - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetLastError(ErrorFromErrno(errno));
@@ -149,7 +159,16 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytes, DWORD* read, void* /*overl
     done += static_cast<DWORD>(n);
   }
   if (read) *read = done;
+  if (readable < bytes && done == readable) {
+    SetLastError(ERROR_READ_FAULT);
+    return FALSE;
+  }
   return TRUE;
+}
+
+void SetFileReadFaultForTest(const char* path, std::uint64_t offset) {
+  gFiles.faultPath = path ? path : "";
+  gFiles.faultOffset = offset;
 }
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytes, DWORD* written, void* /*overlapped*/) {

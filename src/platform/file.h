@@ -39,3 +39,8 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* high, DWORD method);
 DWORD GetFileSize(HANDLE file, DWORD* high);
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
 BOOL CloseHandle(HANDLE object);
+
+// Test hook, inert unless a test sets it: a read of a file opened under path (as the caller named
+// it) whose range reaches byte offset delivers the bytes before it and fails there with
+// ERROR_READ_FAULT, as a disk with a bad block does. A null path turns it off.
+void SetFileReadFaultForTest(const char* path, std::uint64_t offset);

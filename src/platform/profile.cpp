@@ -1,10 +1,13 @@
 // The INI store: text values by section and key in one INI file, with the profile calls' rules.
-// Every call reads the file as it is now; every write keeps the other lines as they were.
+// Every call sees the file as it is now (its parsed copy is kept while the file is unchanged);
+// every write keeps the other lines as they were.
 #include "platform/profile.h"
 
 #include <climits>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/settings_files.h"
@@ -97,20 +100,66 @@ std::size_t FindEntry(const std::vector<IniLine>& lines, std::size_t from, std::
   return std::string::npos;
 }
 
-// The stored value as the profile calls give it: blanks around it and one pair of quotes removed.
-bool LookUp(const char* section, const char* key, const char* fileName, std::string* value) {
-  std::string bytes;
-  if (!ReadSettingsFile(ResolveFileName(fileName), &bytes)) return false;
-  std::vector<IniLine> lines = ParseFile(bytes);
-  std::size_t end = 0;
-  std::size_t head = FindSection(lines, Trim(section), &end);
-  if (head == std::string::npos) return false;
-  std::size_t at = FindEntry(lines, head + 1, end, Trim(key));
-  if (at == std::string::npos) return false;
-  std::string v = Trim(lines[at].value);
+// The value as the profile calls give it: blanks around it and one pair of quotes removed.
+std::string ValueOf(const IniLine& line) {
+  std::string v = Trim(line.value);
   if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
-  *value = v;
+  return v;
+}
+
+std::string IndexKey(const std::string& section, const std::string& key) {
+  return SettingsNameKey(section) + '\n' + SettingsNameKey(key);  // no name holds a line break
+}
+
+// Every value a lookup can find: in the first block of each section, the first line of each key.
+struct IniIndex {
+  std::unordered_map<std::string, std::string> values;  // IndexKey -> value
+};
+
+IniIndex IndexFile(const std::string& bytes) {
+  IniIndex index;
+  std::unordered_set<std::string> seen;
+  bool inFirstBlock = false;
+  std::string section;
+  for (const IniLine& line : ParseFile(bytes)) {
+    if (line.kind == kSection) {
+      section = line.name;
+      inFirstBlock = seen.insert(SettingsNameKey(section)).second;
+    } else if (line.kind == kEntry && inFirstBlock) {
+      index.values.emplace(IndexKey(section, line.name), ValueOf(line));
+    }
+  }
+  return index;
+}
+
+// The parsed INI files, by path and stamp.
+struct ProfileState {
+  ParsedSettingsFiles<IniIndex> files;
+};
+ProfileState gProfile;
+
+bool LookUp(const char* section, const char* key, const char* fileName, std::string* value) {
+  auto index = gProfile.files.Get(ResolveFileName(fileName), IndexFile);
+  if (!index) return false;
+  auto it = index->values.find(IndexKey(Trim(section), Trim(key)));
+  if (it == index->values.end()) return false;
+  *value = it->second;
   return true;
+}
+
+// The leading decimal integer of a value, as GetPrivateProfileInt reads it.
+INT LeadingInteger(const std::string& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  long long n = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    n = n * 10 + (value[i] - '0');
+    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;  // saturate
+  }
+  if (negative) n = -n;
+  if (n > INT_MAX) n = INT_MAX;
+  return static_cast<INT>(n);
 }
 
 DWORD CopyOut(const std::string& text, char* buffer, DWORD size) {
@@ -139,20 +188,15 @@ DWORD GetPrivateProfileString(const char* section, const char* key, const char* 
 INT GetPrivateProfileInt(const char* section, const char* key, INT defaultValue, const char* fileName) {
   std::string value;
   if (!section || !key || !LookUp(section, key, fileName, &value) || value.empty()) return defaultValue;
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
-  long long n = 0;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    n = n * 10 + (value[i] - '0');
-    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;  // saturate
-  }
-  if (negative) n = -n;
-  if (n > INT_MAX) n = INT_MAX;
-  return static_cast<INT>(n);
+  return LeadingInteger(value);
 }
 
-BOOL WritePrivateProfileString(const char* section, const char* key, const char* text, const char* fileName) {
+namespace {
+
+// What a write may leave as it is: nothing, or (a default) a value the caller would read as present.
+enum class Keep { Nothing, NonEmpty, Integer };
+
+BOOL WriteEntry(const char* section, const char* key, const char* text, const char* fileName, Keep keep) {
   if (!section || !fileName) return FALSE;
   std::string sectionName = Trim(section);
   if (HasLineBreak(section) || sectionName.find(']') != std::string::npos) return FALSE;
@@ -176,6 +220,11 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
       bytes = FormatFile(lines);
       return true;
     }
+    if (at != std::string::npos && keep != Keep::Nothing) {
+      // Looked at under the same lock as the write: a value stored since the caller read stays.
+      std::string value = ValueOf(lines[at]);
+      if (!value.empty() && (keep == Keep::NonEmpty || LeadingInteger(value) != -1)) return false;
+    }
     if (at != std::string::npos) {
       lines[at] = ParseLine(lines[at].name + "=" + text);
     } else if (head != std::string::npos) {
@@ -193,3 +242,17 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
   });
   return ok ? TRUE : FALSE;
 }
+
+}  // namespace
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* text, const char* fileName) {
+  return WriteEntry(section, key, text, fileName, Keep::Nothing);
+}
+
+BOOL WritePrivateProfileDefault(const char* section, const char* key, const char* text, BOOL integer,
+                                const char* fileName) {
+  if (!key || !text) return FALSE;
+  return WriteEntry(section, key, text, fileName, integer ? Keep::Integer : Keep::NonEmpty);
+}
+
+void ResetProfileForTest() { gProfile = ProfileState{}; }

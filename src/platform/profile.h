@@ -20,3 +20,13 @@ INT GetPrivateProfileInt(const char* section, const char* key, INT defaultValue,
 // once. FALSE when the names or the text could not be stored as one line (a line break, a "=" in a
 // key, a "]" in a section) or the file could not be written.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* text, const char* fileName);
+
+// Ours: writes text as key's value only when the key has none the caller would read: a missing or
+// empty value, or with integer set one that reads as -1. It looks under the same lock as it writes,
+// so that a value another process stored since the caller read is kept. TRUE when the value was
+// written or kept.
+BOOL WritePrivateProfileDefault(const char* section, const char* key, const char* text, BOOL integer,
+                                const char* fileName);
+
+// Forgets the parsed copies of the files (tests).
+void ResetProfileForTest();

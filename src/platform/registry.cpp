@@ -1,9 +1,13 @@
 // The registry store: keys of typed, named values under two roots, kept in two files.
-// Every call reads the file as it is now and every change is written through at once.
+// Every call sees the file as it is now (its parsed copy is kept while the file is unchanged);
+// every change is written through at once.
 #include "platform/registry.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/settings_files.h"
@@ -29,10 +33,22 @@ struct RegValue {
   std::string data;  // exact bytes
 };
 struct RegKey {
-  std::string path;  // components joined by '\', no leading or trailing '\'
+  std::string path;  // components joined by '\\', no leading or trailing '\\'
   std::vector<RegValue> values;
+  std::unordered_map<std::string, std::size_t> byName;  // SettingsNameKey(name) -> first value
 };
-using RegDocument = std::vector<RegKey>;
+// The keys in file order, with indexes so that a lookup does not walk the file.
+struct RegDocument {
+  std::vector<RegKey> keys;
+  std::unordered_map<std::string, std::size_t> byPath;  // SettingsNameKey(path) -> the first such key
+  std::unordered_set<std::string> present;              // every listed key and every key above one
+};
+
+// The parsed user and machine files, by path and stamp.
+struct RegistryState {
+  ParsedSettingsFiles<RegDocument> files;
+};
+RegistryState gRegistry;
 
 std::string RootFile(int root) {
   return root == kMachineRoot ? SettingsMachineDirectory() + "/machine.reg"
@@ -154,17 +170,53 @@ bool ReadValueData(const std::string& text, DWORD* type, std::string* data) {
 bool JoinPath(const std::string& base, const char* sub, std::string* out);
 
 RegKey* FindKey(RegDocument& doc, const std::string& path) {
-  for (RegKey& k : doc) {
-    if (SettingsNameEqual(k.path, path)) return &k;
-  }
-  return nullptr;
+  auto it = doc.byPath.find(SettingsNameKey(path));
+  return it == doc.byPath.end() ? nullptr : &doc.keys[it->second];
+}
+const RegKey* FindKey(const RegDocument& doc, const std::string& path) {
+  return FindKey(const_cast<RegDocument&>(doc), path);
 }
 
 RegValue* FindValue(RegKey& key, const std::string& name) {
-  for (RegValue& v : key.values) {
-    if (SettingsNameEqual(v.name, name)) return &v;
+  auto it = key.byName.find(SettingsNameKey(name));
+  return it == key.byName.end() ? nullptr : &key.values[it->second];
+}
+const RegValue* FindValue(const RegKey& key, const std::string& name) {
+  return FindValue(const_cast<RegKey&>(key), name);
+}
+
+void IndexValues(RegKey& key) {
+  key.byName.clear();
+  for (std::size_t i = 0; i < key.values.size(); ++i) key.byName.emplace(SettingsNameKey(key.values[i].name), i);
+}
+
+void AddValue(RegKey& key, RegValue value) {
+  key.byName.emplace(SettingsNameKey(value.name), key.values.size());
+  key.values.push_back(std::move(value));
+}
+
+// The key itself and every key above it exist.
+void MarkPresent(RegDocument& doc, const std::string& path) {
+  std::string name = SettingsNameKey(path);
+  for (std::size_t cut = name.size(); cut != std::string::npos && cut > 0; cut = name.rfind('\\', cut - 1)) {
+    if (!doc.present.insert(name.substr(0, cut)).second) break;  // its parents are in already
   }
-  return nullptr;
+}
+
+RegKey& AddKey(RegDocument& doc, const std::string& path) {
+  doc.byPath.emplace(SettingsNameKey(path), doc.keys.size());
+  MarkPresent(doc, path);
+  doc.keys.push_back(RegKey{path, {}, {}});
+  return doc.keys.back();
+}
+
+void IndexDocument(RegDocument& doc) {
+  doc.byPath.clear();
+  doc.present.clear();
+  for (std::size_t i = 0; i < doc.keys.size(); ++i) {
+    doc.byPath.emplace(SettingsNameKey(doc.keys[i].path), i);
+    MarkPresent(doc, doc.keys[i].path);
+  }
 }
 
 // A hand-edited file may repeat a key or a value: the first one wins, as for every lookup.
@@ -186,10 +238,7 @@ RegDocument ParseDocument(const std::string& bytes) {
       std::string path;
       if (!JoinPath("", line.substr(1, close - 1).c_str(), &path) || path.empty()) continue;
       current = FindKey(doc, path);
-      if (!current) {
-        doc.push_back(RegKey{path, {}});
-        current = &doc.back();
-      }
+      if (!current) current = &AddKey(doc, path);
       continue;
     }
     if (!current || line[0] != '"') continue;
@@ -198,7 +247,7 @@ RegDocument ParseDocument(const std::string& bytes) {
     if (!ReadQuoted(line, pos, &name) || pos >= line.size() || line[pos] != '=') continue;
     RegValue value{name, REG_NONE, {}};
     if (!ReadValueData(line.substr(pos + 1), &value.type, &value.data)) continue;
-    if (!FindValue(*current, name)) current->values.push_back(std::move(value));
+    if (!FindValue(*current, name)) AddValue(*current, std::move(value));
   }
   return doc;
 }
@@ -206,7 +255,7 @@ RegDocument ParseDocument(const std::string& bytes) {
 std::string FormatDocument(const RegDocument& doc) {
   static const char hex[] = "0123456789abcdef";
   std::string out = "; Varenlok settings: [key path], then \"name\"=value lines\n";
-  for (const RegKey& k : doc) {
+  for (const RegKey& k : doc.keys) {
     out += "\n[" + k.path + "]\n";
     for (const RegValue& v : k.values) {
       out += '"';
@@ -265,14 +314,7 @@ bool JoinPath(const std::string& base, const char* sub, std::string* out) {
 
 // A key exists when it is listed or a listed key lies below it; the root always exists.
 bool KeyExists(const RegDocument& doc, const std::string& path) {
-  if (path.empty()) return true;
-  for (const RegKey& k : doc) {
-    if (SettingsNameEqual(k.path, path)) return true;
-    if (k.path.size() > path.size() && k.path[path.size()] == '\\' &&
-        SettingsNameEqual(k.path.substr(0, path.size()), path))
-      return true;
-  }
-  return false;
+  return path.empty() || doc.present.count(SettingsNameKey(path)) != 0;
 }
 
 bool IsBelow(const std::string& path, const std::string& top) {
@@ -294,27 +336,32 @@ bool ResolveHandle(HKEY key, int* root, std::string* path, REGSAM* access) {
   return true;
 }
 
-bool LoadRoot(int root, RegDocument* doc) {
-  std::string bytes;
-  if (!ReadSettingsFile(RootFile(root), &bytes)) return false;
-  *doc = ParseDocument(bytes);
-  return true;
-}
+// The root's file as it is now; null when it cannot be read.
+std::shared_ptr<const RegDocument> LoadRoot(int root) { return gRegistry.files.Get(RootFile(root), ParseDocument); }
 
 // Applies change to the user file under its lock; change returns the status of the operation and
 // sets *changed when the document must be written.
 template <typename Change>
 LSTATUS EditUserRoot(Change change) {
   LSTATUS status = ERROR_SUCCESS;
-  bool ok = ReplaceSettingsFile(RootFile(kUserRoot), [&](std::string& bytes) {
-    RegDocument doc = ParseDocument(bytes);
-    bool changed = false;
-    status = change(doc, &changed);
-    if (status != ERROR_SUCCESS || !changed) return false;
-    bytes = FormatDocument(doc);
-    return true;
-  });
-  return ok ? status : ERROR_WRITE_FAULT;
+  auto doc = std::make_shared<RegDocument>();
+  const std::string path = RootFile(kUserRoot);
+  SettingsFileStamp written;
+  bool ok = ReplaceSettingsFile(
+      path,
+      [&](std::string& bytes) {
+        *doc = ParseDocument(bytes);
+        bool changed = false;
+        status = change(*doc, &changed);
+        if (status != ERROR_SUCCESS || !changed) return false;
+        bytes = FormatDocument(*doc);
+        return true;
+      },
+      &written);
+  if (!ok) return ERROR_WRITE_FAULT;
+  // A failed change may have left the document half changed: only what is in the file is kept.
+  if (status == ERROR_SUCCESS) gRegistry.files.Put(path, written, doc);
+  return status;
 }
 
 HKEY NewHandle(int root, const std::string& path, REGSAM access) {
@@ -332,8 +379,8 @@ LSTATUS RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM access, HKEY* r
   if (!ResolveHandle(key, &root, &base, &baseAccess)) return ERROR_INVALID_HANDLE;
   if (!JoinPath(base, subKey, &path)) return ERROR_INVALID_PARAMETER;
   if (root == kMachineRoot && (access & KEY_WRITE)) return ERROR_ACCESS_DENIED;
-  RegDocument doc;
-  if (!LoadRoot(root, &doc) || !KeyExists(doc, path)) return ERROR_FILE_NOT_FOUND;
+  auto doc = LoadRoot(root);
+  if (!doc || !KeyExists(*doc, path)) return ERROR_FILE_NOT_FOUND;
   *result = NewHandle(root, path, access);
   return ERROR_SUCCESS;
 }
@@ -349,8 +396,9 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, 
   if (!JoinPath(base, subKey, &path)) return ERROR_INVALID_PARAMETER;
   if (root == kMachineRoot) {
     // The machine file is the installer's: an existing key may be opened for reading only.
-    RegDocument doc;
-    if ((access & KEY_WRITE) || !LoadRoot(root, &doc) || !KeyExists(doc, path)) return ERROR_ACCESS_DENIED;
+    if (access & KEY_WRITE) return ERROR_ACCESS_DENIED;
+    auto doc = LoadRoot(root);
+    if (!doc || !KeyExists(*doc, path)) return ERROR_ACCESS_DENIED;
     if (disposition) *disposition = REG_OPENED_EXISTING_KEY;
     *result = NewHandle(root, path, access);
     return ERROR_SUCCESS;
@@ -358,7 +406,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, const char*, DWORD, 
   bool created = false;
   LSTATUS status = EditUserRoot([&](RegDocument& doc, bool* changed) {
     if (KeyExists(doc, path)) return ERROR_SUCCESS;
-    doc.push_back(RegKey{path, {}});
+    AddKey(doc, path);
     created = *changed = true;
     return ERROR_SUCCESS;
   });
@@ -375,10 +423,10 @@ LSTATUS RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* d
   if (!ResolveHandle(key, &root, &path, &access)) return ERROR_INVALID_HANDLE;
   if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   if (data && !size) return ERROR_INVALID_PARAMETER;
-  RegDocument doc;
-  if (!LoadRoot(root, &doc)) return ERROR_FILE_NOT_FOUND;
-  RegKey* k = FindKey(doc, path);
-  RegValue* v = k ? FindValue(*k, name ? name : "") : nullptr;
+  auto doc = LoadRoot(root);
+  if (!doc) return ERROR_FILE_NOT_FOUND;
+  const RegKey* k = FindKey(*doc, path);
+  const RegValue* v = k ? FindValue(*k, name ? name : "") : nullptr;
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (type) *type = v->type;
   DWORD needed = static_cast<DWORD>(v->data.size());
@@ -392,7 +440,11 @@ LSTATUS RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* d
   return ERROR_SUCCESS;
 }
 
-LSTATUS RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+namespace {
+
+// Sets name in path to type and bytes; with onlyWhenAbsent, a value of that type (a REG_DWORD of
+// four bytes) is kept, looked for in the same locked edit that would write.
+LSTATUS SetValue(HKEY key, const char* name, DWORD type, const BYTE* data, DWORD size, bool onlyWhenAbsent) {
   int root;
   std::string path;
   REGSAM access;
@@ -405,18 +457,28 @@ LSTATUS RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE*
     RegKey* k = FindKey(doc, path);
     if (!k) {
       if (!KeyExists(doc, path)) return ERROR_FILE_NOT_FOUND;  // deleted since it was opened
-      doc.push_back(RegKey{path, {}});
-      k = &doc.back();
+      k = &AddKey(doc, path);
     }
     if (RegValue* v = FindValue(*k, valueName)) {
+      if (onlyWhenAbsent && v->type == type && (type != REG_DWORD || v->data.size() == 4)) return ERROR_SUCCESS;
       v->type = type;  // the name keeps the case it was first written with
       v->data = bytes;
     } else {
-      k->values.push_back(RegValue{valueName, type, bytes});
+      AddValue(*k, RegValue{valueName, type, bytes});
     }
     *changed = true;
     return ERROR_SUCCESS;
   });
+}
+
+}  // namespace
+
+LSTATUS RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+  return SetValue(key, name, type, data, size, false);
+}
+
+LSTATUS RegSetDefaultValue(HKEY key, const char* name, DWORD type, const BYTE* data, DWORD size) {
+  return SetValue(key, name, type, data, size, true);
 }
 
 LSTATUS RegDeleteValue(HKEY key, const char* name) {
@@ -432,6 +494,7 @@ LSTATUS RegDeleteValue(HKEY key, const char* name) {
     for (auto it = k->values.begin(); it != k->values.end(); ++it) {
       if (SettingsNameEqual(it->name, valueName)) {
         k->values.erase(it);
+        IndexValues(*k);
         *changed = true;
         return ERROR_SUCCESS;
       }
@@ -451,14 +514,18 @@ LSTATUS RegDeleteTree(HKEY key, const char* subKey) {
   return EditUserRoot([&](RegDocument& doc, bool* changed) {
     if (!KeyExists(doc, path)) return ERROR_FILE_NOT_FOUND;
     RegDocument kept;
-    for (RegKey& k : doc) {
+    for (RegKey& k : doc.keys) {
       bool isKey = SettingsNameEqual(k.path, path);
       if (IsBelow(k.path, path) || (isKey && !keepKey)) continue;
-      if (isKey) k.values.clear();
-      kept.push_back(std::move(k));
+      if (isKey) {
+        k.values.clear();
+        k.byName.clear();
+      }
+      kept.keys.push_back(std::move(k));
     }
+    IndexDocument(kept);
     // A kept key that only existed through its sub keys stays as an empty key.
-    if (keepKey && !path.empty() && !FindKey(kept, path)) kept.push_back(RegKey{path, {}});
+    if (keepKey && !path.empty() && !FindKey(kept, path)) AddKey(kept, path);
     doc = std::move(kept);
     *changed = true;
     return ERROR_SUCCESS;
@@ -472,3 +539,5 @@ LSTATUS RegCloseKey(HKEY key) {
   delete key;
   return ERROR_SUCCESS;
 }
+
+void ResetRegistryForTest() { gRegistry = RegistryState{}; }

@@ -39,11 +39,17 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, const char*
 LSTATUS RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
 // Sets a value (type and exact bytes), written through to the file at once.
 LSTATUS RegSetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
+// Ours: sets a value only when the key holds none of that type (a REG_DWORD of four bytes), looked
+// for in the same locked edit that writes, so that a value another process stored since the caller
+// read is kept. ERROR_SUCCESS when the value was set or kept.
+LSTATUS RegSetDefaultValue(HKEY key, const char* name, DWORD type, const BYTE* data, DWORD size);
 LSTATUS RegDeleteValue(HKEY key, const char* name);
 // Deletes subKey with its values and sub keys; a null subKey deletes the values and sub keys of
 // key itself and keeps the key. One write.
 LSTATUS RegDeleteTree(HKEY key, const char* subKey);
 LSTATUS RegCloseKey(HKEY key);
+// Forgets the parsed copies of the files (tests).
+void ResetRegistryForTest();
 
 // File format (user.reg and machine.reg; the build writes machine.reg in it):
 //   ; comment

@@ -124,8 +124,10 @@ std::int32_t RegistryGetInt(const std::string& section, const std::string& name,
   }
   if (!delivered) value = -1;
   if (!delivered && writeDefault && RegOpenKeyEx(gStore.root, path.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    // Stored only when still missing when the store is locked for writing: a value another
+    // process stored since the read above is the user's and stays.
     DWORD raw = static_cast<DWORD>(defaultValue);
-    if (RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&raw), 4) == ERROR_SUCCESS &&
+    if (RegSetDefaultValue(key, name.c_str(), REG_DWORD, reinterpret_cast<const BYTE*>(&raw), 4) == ERROR_SUCCESS &&
         !QueryInt(key, name.c_str(), &value))
       value = -1;
     RegCloseKey(key);
@@ -146,8 +148,8 @@ std::uint32_t RegistryGetString(const std::string& section, const std::string& n
   }
   if (count == 0 && writeDefault && RegOpenKeyEx(gStore.root, path.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
     const char* text = defaultText ? defaultText : "";
-    if (RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                      static_cast<DWORD>(std::strlen(text) + 1)) == ERROR_SUCCESS)
+    if (RegSetDefaultValue(key, name.c_str(), REG_SZ, reinterpret_cast<const BYTE*>(text),
+                           static_cast<DWORD>(std::strlen(text) + 1)) == ERROR_SUCCESS)
       count = QueryString(key, name.c_str(), buffer, size);
     RegCloseKey(key);
   }
@@ -160,12 +162,15 @@ std::int32_t IniGetInt(const std::string& section, const std::string& name, std:
                        int writeDefault) {
   std::string path = IniPath();
   std::int32_t value = GetPrivateProfileInt(section.c_str(), name.c_str(), -1, path.c_str());
-  // A stored -1 and a missing value are the same here: both take the default.
+  // A stored -1 and a missing value are the same here: both take the default. The default is
+  // stored only when the value is still missing once the file is locked for writing: a value
+  // another process stored since the read above is the user's, and it is what comes back.
   if (value == -1 && writeDefault) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(defaultValue));
-    WritePrivateProfileString(section.c_str(), name.c_str(), text, path.c_str());
-    return defaultValue;
+    if (!WritePrivateProfileDefault(section.c_str(), name.c_str(), text, TRUE, path.c_str())) return defaultValue;
+    value = GetPrivateProfileInt(section.c_str(), name.c_str(), -1, path.c_str());
+    return value == -1 ? defaultValue : value;
   }
   return value;
 }
@@ -176,7 +181,7 @@ std::uint32_t IniGetString(const std::string& section, const std::string& name, 
   DWORD n = GetPrivateProfileString(section.c_str(), name.c_str(), "", buffer, size, path.c_str());
   if (n == 0 && writeDefault) {
     const char* text = defaultText ? defaultText : "";
-    WritePrivateProfileString(section.c_str(), name.c_str(), text, path.c_str());
+    WritePrivateProfileDefault(section.c_str(), name.c_str(), text, FALSE, path.c_str());
     n = GetPrivateProfileString(section.c_str(), name.c_str(), text, buffer, size, path.c_str());
   }
   return n;
@@ -294,4 +299,8 @@ int AskMessage(std::uint32_t titleId, std::uint32_t textId, std::uint32_t style)
   return MessageBox(MessageOwner(), text.c_str(), titleId ? caption.c_str() : nullptr, type);
 }
 
-void ResetSettingsStoreForTest() { gStore = SettingsStoreState{0, HKEY_CURRENT_USER, {}, nullptr}; }
+void ResetSettingsStoreForTest() {
+  gStore = SettingsStoreState{0, HKEY_CURRENT_USER, {}, nullptr};
+  ResetRegistryForTest();  // the stores' parsed files
+  ResetProfileForTest();
+}

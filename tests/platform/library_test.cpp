@@ -109,6 +109,7 @@ TEST_F(Loader, MissingLibrariesAndFunctionsFailCleanly) {
   }
   EXPECT_EQ(LoadLibrary(nullptr), nullptr);
   EXPECT_TRUE(gEvents.empty());
+  std::remove(text.c_str());
 
   HMODULE h = LoadLibrary(VL_TESTLIB_PATH);
   ASSERT_NE(h, nullptr);

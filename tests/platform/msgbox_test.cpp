@@ -110,6 +110,7 @@ TEST_F(MessageBoxes, EnvironmentAutoAnswerWritesOneLinePerBox) {
   std::stringstream all;
   all << in.rdbuf();
   EXPECT_EQ(all.str(), "MessageBox\tWarning\tLine one\\nline\\ttwo\t2\nMessageBox\tError\tx\t1\n");
+  std::remove(path.c_str());
 }
 
 // A real box over Qt: the default button is Qt's default and its answer comes back as the id; an

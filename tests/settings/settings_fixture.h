@@ -2,6 +2,7 @@
 // with every settings module back at its state before loading.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +27,18 @@ inline const char* StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Registry ? "Registry" : "Ini";
 }
 
+// Where the test stores live: in memory when the system has /dev/shm, since every write of the
+// store flushes its file to disk and some of these tests make thousands of writes.
+inline std::filesystem::path TestStoreRoot() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 class SettingsStoreTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vl-settings-XXXXXX").string();
+    std::string pattern = (TestStoreRoot() / "vl-settings-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     SetSettingsDirectory(dir_.c_str());

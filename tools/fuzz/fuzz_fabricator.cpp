@@ -1,7 +1,5 @@
 // libFuzzer target: any bytes as the fabricator file, read as the program and the stock
 // libraries read it (machine and tool tables, every size, the whole stock section).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -19,10 +17,9 @@ namespace {
 std::string gPath;
 
 void Setup() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp");
-  gPath = dir + "/varenlok-fuzz-" + std::to_string(getpid()) + ".fab";
-  std::snprintf(gDirectories.fabricator, sizeof gDirectories.fabricator, "%s", dir.c_str());
+  UseFuzzSettings();
+  gPath = FuzzDirectory() + "/fuzzed.fab";
+  std::snprintf(gDirectories.fabricator, sizeof gDirectories.fabricator, "%s", FuzzDirectory().c_str());
   SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
 }
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the file readers' libFuzzer targets with clang, AddressSanitizer and UBSan, writes a
-# seed corpus with the fixture writers, and runs each target for a bounded time.
-#   tools/fuzz/run-fuzzers.sh [seconds per target, default 30]
+# Builds the libFuzzer targets (the file readers, the settings store files, the operations
+# clipboard) with clang, AddressSanitizer and UBSan, writes a seed corpus with the fixture writers,
+# and runs each target for a bounded time.
+#   tools/fuzz/run-fuzzers.sh [seconds per target, default 20]
 # Exits non-zero when a target finds a crash, a leak or undefined behaviour.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-seconds=${1:-30}
+seconds=${1:-20}
 build="$here/build/fuzz"
 jobs=$(( $(nproc 2>/dev/null || echo 4) < 8 ? $(nproc 2>/dev/null || echo 4) : 8 ))
 
@@ -27,7 +28,7 @@ cmake --build "$build" -j "$jobs" --target fabwrite opswrite "${targets[@]}"
 
 corpus="$build/corpus"
 rm -rf "$corpus"
-mkdir -p "$corpus/fabricator" "$corpus/operations"
+mkdir -p "$corpus/fabricator" "$corpus/operations" "$corpus/settings" "$corpus/clipboard"
 "$build/bin/fabwrite" "$here/data/default-shop.txt" "$corpus/fabricator/default-shop.fab"
 for seed in "$here"/tools/fuzz/seeds/*.fab.txt; do
   "$build/bin/fabwrite" "$seed" "$corpus/fabricator/$(basename "$seed" .txt)"
@@ -35,6 +36,8 @@ done
 for seed in "$here"/data/samples/*.txt "$here"/tools/fuzz/seeds/*.qxo.txt; do
   "$build/bin/opswrite" "$seed" "$corpus/operations/$(basename "$seed" .txt).qxo"
 done
+cp "$here"/tools/fuzz/seeds/store.reg "$here"/tools/fuzz/seeds/store.ini "$corpus/settings/"
+QT_QPA_PLATFORM=offscreen VARENLOK_FUZZ_SEED="$corpus/clipboard/angle-bracket.clip" "$build/bin/fuzz_clipboard"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -183,6 +183,8 @@ TEST_F(PartFileTest, BrokenFilesFailWithTheirMessageAndChangeNothing) {
       {"tool direction NaN", with("code 20300", "code 20300 dir nan 0 -1"), {kNoTool}},
       {"tool direction zero", with("code 20300", "code 20300 dir 0 0 0"), {kNoTool}},
       {"tool code 0", with("code 20300", "code 0"), {kNoTool}},
+      {"tool of seven dimensions", with("dims 1", "dims 7"), {kNoTool}},
+      {"placement pattern kind past the array", with("op name", "op kind 7 0 name"), {kNoTool}},
       {"placement direction zero", with("op name", "op dir 0 0 0 name"), {kNoTool}},
       {"placement start NaN", with("start 1 1 0.05", "start 1 nan 0.05"), {kNoTool}},
       {"placement offset infinite", with("start 1 1 0.05", "start 1 1 0.05 startref 0 0 0 1 -inf 0"), {kNoTool}},

@@ -14,6 +14,7 @@
 #include "document/part_links.h"
 #include "document/placement.h"
 #include "document/tool_list.h"
+#include "clear_document.h"
 #include "fab_fixture.h"
 
 namespace parttest {
@@ -53,18 +54,7 @@ inline void InstallLinks() {
   gPartLinks.setCurrentMachineCommand = [](std::uint32_t c) { gLinkLog.calls.push_back("machine " + std::to_string(c)); };
 }
 
-inline void ClearDocument() {
-  if (OperationList) ListFreeWith(OperationList, FreeOperation);
-  OperationList = nullptr;
-  FreeNotes();
-  FreeToolList();
-  OperationListStateReset();
-  std::memset(&gStock, 0, sizeof gStock);
-  std::memset(&gDocumentHeader, 0, sizeof gDocumentHeader);
-  std::memset(&gDocumentInfo, 0, sizeof gDocumentInfo);
-  std::memset(&CurrentTool, 0, sizeof CurrentTool);
-  PlacementStateReset();
-}
+inline void ClearDocument() { ClearDocumentForTest(); }
 
 class PartFileTest : public fabtest::FabricatorTest {
  protected:

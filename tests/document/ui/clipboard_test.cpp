@@ -171,6 +171,21 @@ TEST_F(ClipboardTest, WhatTheClipboardMayHold) {
          for (int i = 0; i < 3; ++i) PutLEF64(&b[ClipboardImage::kPlacement + PlacementImage::kDirection + 8 * i], 0.0);
        },
        0, 0},
+      {"a tool direction of zero",
+       [](std::vector<std::uint8_t>& b) {
+         for (int i = 0; i < 3; ++i) PutLEF64(&b[ClipboardImage::kTool + ToolImage::kDirection + 8 * i], 0.0);
+       },
+       0, 0},
+      {"a pattern kind past the array",
+       [](std::vector<std::uint8_t>& b) { PutLE16(&b[ClipboardImage::kPlacement + PlacementImage::kPatternKind], 7); }, 0, 0},
+      {"seven dimensions",
+       [](std::vector<std::uint8_t>& b) {
+         PutLE32(&b[ClipboardImage::kTool + ToolImage::kTool + FabToolImage::kDimensionCount], 7);
+       },
+       0, 0},
+      {"a name that fills its field",
+       [](std::vector<std::uint8_t>& b) { std::memset(&b[ClipboardImage::kPlacement + PlacementImage::kName], 'A', 16); },
+       0, 0},
       {"an unknown machine", [](std::vector<std::uint8_t>& b) { PutLE32(&b[ClipboardImage::kTool + ToolImage::kMachineKind], 0x5000); }, 0, 0},
       {"no tool", [](std::vector<std::uint8_t>& b) { PutLE32(&b[ClipboardImage::kTool + ToolImage::kToolCode], 0); }, 0, 0},
       {"a pattern of millions",
@@ -193,19 +208,15 @@ TEST_F(ClipboardTest, WhatTheClipboardMayHold) {
     EXPECT_EQ(ReadOperationsFromClipboard(), c.read) << c.name;
     EXPECT_EQ(CountPasteOperations(), c.entries) << c.name;
   }
-  // A name that fills its field is cut to its terminator.
-  std::vector<std::uint8_t> bytes = sound;
-  std::memset(&bytes[ClipboardImage::kPlacement + PlacementImage::kName], 'A', 16);
-  Offer(bytes);
-  ASSERT_EQ(ReadOperationsFromClipboard(), 1);
-  int index = 0;
-  PlacementRecord* p;
-  NextPasteEntry(&index, nullptr, &p);
-  EXPECT_EQ(std::strlen(p->name), 15u);
-  // Paste of garbage places nothing.
+  // A paste of garbage, or of a block too short to hold one operation, places nothing.
   Offer(std::vector<std::uint8_t>(ClipboardImage::kSize, 0xFF));
   EXPECT_EQ(PasteOperations(), 0);
+  Offer(std::vector<std::uint8_t>(sound.begin(), sound.begin() + ClipboardImage::kSize - 1));
+  EXPECT_EQ(PasteOperations(), 0);
   EXPECT_EQ(placings, 0);
+  Offer(sound);
+  EXPECT_EQ(PasteOperations(), 1);
+  EXPECT_EQ(placings, 1);
 }
 
 TEST_F(ClipboardTest, CutDeletesOnlyWhatItCopied) {
