@@ -24,7 +24,6 @@ const int kValueIds[2] = {kModXValue, kModYValue};
 
 double& Comp(Vec3& v, int axis) { return axis == 0 ? v.x : v.y; }
 
-PlacementPoint* Point() { return PlacementPointOf(&gModOp.work, gModOp.point); }
 bool Local(HWND dlg) { return IsDlgButtonChecked(dlg, kModLocal) == BST_CHECKED; }
 
 void FrameAxis(int axis, Vec3* out) { AxisDirectionInFrame(axis, out); }
