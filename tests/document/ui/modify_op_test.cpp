@@ -484,4 +484,36 @@ TEST_F(ModifyOp, AHeldValueResizesTheStockAfterTheWarningAndLeavesTheOperation) 
   EXPECT_TRUE(DocumentBytes() == before);
 }
 
+TEST_F(ModifyOp, TheLocalFrameRenamesTheCaptionsAndKeepsThePointWhereItIs) {
+  const Vec3 end = P(brake_)->endPos;
+  // The bend line runs from (5, -0.5) to (5, 8.5); the solver gives the brake a half turn about its
+  // direction, so its own frame's V axis points along the world's -Y.
+  ASSERT_NEAR(std::fabs(P(brake_)->rotation), 180.0, 1e-9);
+  std::string group[2], label[2], y;
+  bool localEnabled = false;
+  PlayDialog("Modify_Op", [&](HWND dlg) {
+    TestPressButton(dlg, kModEndpoint);
+    localEnabled = ItemEnabled(dlg, kModLocal);
+    TestPressButton(dlg, kModLocal);
+    group[0] = ItemText(dlg, kModXGroup);
+    group[1] = ItemText(dlg, kModYGroup);
+    label[0] = ItemText(dlg, kModXLabel);
+    label[1] = ItemText(dlg, kModYLabel);
+    y = Trimmed(dlg, kModYValue);
+    EXPECT_TRUE(ItemChecked(dlg, kModLocal));
+    EXPECT_FALSE(ItemEnabled(dlg, kModXAbsolute));  // no absolute location in the local frame
+    TestPressButton(dlg, IDOK);
+  });
+  EXPECT_EQ(Modify_Op(brake_), 1);
+  EXPECT_TRUE(localEnabled);  // the end of a brake at rotation 0
+  EXPECT_EQ(group[0], "U Reference Options");
+  EXPECT_EQ(group[1], "V Reference Options");
+  EXPECT_EQ(label[0], "U Location");
+  EXPECT_EQ(label[1], "V Location");
+  EXPECT_EQ(y, "-9.0000");  // the end lies 9 along +Y, so -9 along V
+  EXPECT_TRUE(P(brake_)->end.refWord & RefLocalFrame);
+  EXPECT_TRUE(VecEqual(&P(brake_)->endPos, &end));
+  EXPECT_EQ(UndoEntries(), 1);
+}
+
 }  // namespace
