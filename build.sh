@@ -13,6 +13,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils libxcb1-dev locales
+  libxkbcommon-dev
+  libxcb-xtest0-dev
   python3"
 
 install_missing() {

@@ -1,5 +1,6 @@
 // Rebuilding a 48 x 96 x 0.06 inch sheet with N round punches and then one or four 90-degree bends
-// across it, in list order as the rebuild performs them (brakes last), mass summed at the end.
+// across it, in list order as the rebuild performs them (brakes last), mass summed at the end; each
+// rebuilt part checked (every operation done, its faces and volume) before its time counts.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -83,7 +84,7 @@ void RebuildWithBends(benchmark::State& state) {
         break;
       }
     }
-    UpdateMassProperties();
+    if (state.error_occurred() || !SheetIsAsBuilt(state, n, bends)) break;
     volume = GetPartVolume();
     benchmark::DoNotOptimize(volume);
   }

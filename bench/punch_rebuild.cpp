@@ -1,5 +1,6 @@
 // Rebuilding the model of a 48 x 96 x 0.06 inch sheet with N round punches: the blank made anew and
-// every operation's outline cut through it in list order, mass summed at the end, as the rebuild does.
+// every operation's outline cut through it in list order, mass summed at the end, as the rebuild does;
+// each rebuilt part checked (every hole made, its faces and volume) before its time counts.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -45,7 +46,7 @@ void RebuildWithPunches(benchmark::State& state) {
       PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
       CurveFree(outline);
     }
-    UpdateMassProperties();
+    if (!SheetIsAsBuilt(state, n, 0)) break;
     volume = GetPartVolume();
     benchmark::DoNotOptimize(volume);
   }

@@ -1,8 +1,10 @@
 // What the punch, brake and rendering benchmarks share: the 48 x 96 x 0.06 inch sheet, its round
-// half-inch punch, the grid the punches lie on, and an operation added already resolved.
+// half-inch punch, the grid the punches lie on, an operation added already resolved, the check of
+// the part built.
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +14,7 @@
 #include "document/snap.h"
 #include "kernel/alloc.h"
 #include "model/edge_chain.h"
+#include "model/mass.h"
 #include "model/part_model.h"
 
 constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
@@ -58,6 +61,31 @@ inline OperationRecord* AddResolvedOperation(ToolRecord* tool, std::uint32_t mac
   OperationRecord* op = CreateOperation(p, machine, tool, nullptr, extraSize);
   op->flags |= OpResolved;
   return op;
+}
+
+// Whether the model is the sheet the benchmark built: every operation performed and none disabled;
+// one wall face per round hole; per bend, the two sheet faces and the two sides it crosses split in
+// three (+8 faces); the flat sheet's volume less the holes (a bend keeps the volume). Otherwise the
+// benchmark reports the error instead of a time: a failure must never look fast.
+inline bool SheetIsAsBuilt(benchmark::State& state, int holes, int bends) {
+  for (ListNode* n = ListHead(OperationList); n; n = n->next)
+    if (!(OperationOf(n)->flags & OpPerformed) || (OperationOf(n)->flags & OpDisabled)) {
+      state.SkipWithError("an operation was not performed");
+      return false;
+    }
+  int faces = 0;
+  for (ListNode* n = ListHead(gModel.faces); n; n = n->next) faces += static_cast<ModelFace*>(n->data)->active ? 1 : 0;
+  UpdateMassProperties();
+  const double volume = (kLength * kWidth - holes * kPi * 0.25 * 0.25) * kThickness;
+  if (faces != 6 + holes + 8 * bends) {
+    state.SkipWithError("the part has not the faces it must have");
+    return false;
+  }
+  if (std::fabs(GetPartVolume() - volume) > 1e-9 * volume) {
+    state.SkipWithError("the part has not the volume it must have");
+    return false;
+  }
+  return true;
 }
 
 // The end of a rebuild benchmark: the last model's face count and volume as counters, then the

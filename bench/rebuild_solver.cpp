@@ -1,5 +1,6 @@
 // The whole rebuild of a 48 x 96 x 0.06 inch sheet with 1 000 or 4 000 round punches and two bends,
-// each punch dimensioned from its neighbour or a stock edge, and the reference solver's share alone.
+// each punch dimensioned from its neighbour or a stock edge, and the reference solver's share alone;
+// each rebuilt part checked (every operation performed, its faces and volume) before its time counts.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,10 +18,9 @@
 #include "model/part_model.h"
 #include "platform/app.h"
 #include "platform/msgbox.h"
+#include "punched_sheet.h"
 
 namespace {
-
-constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
 
 // The punch grid of a case: 1 000 in rows of 40 on 1.2 x 0.96, 4 000 in rows of 80 on 0.6 x 0.6; both
 // stay clear of the bends at y = 40 and 70.
@@ -115,10 +115,15 @@ void FreePart() {
 }
 
 void FullRebuild(benchmark::State& state) {
-  MakePart(GridFor(static_cast<int>(state.range(0))));
+  const Grid& grid = GridFor(static_cast<int>(state.range(0)));
+  MakePart(grid);
   for (auto _ : state) {
-    RebuildModel(0, 1, 1);
+    if (RebuildModel(0, 1, 1) != 1) {
+      state.SkipWithError("the rebuild did not run");
+      break;
+    }
     benchmark::DoNotOptimize(gModel.faces);
+    if (!SheetIsAsBuilt(state, grid.punches, 2)) break;
   }
   state.counters["operations"] = ListCount(OperationList);
   state.counters["faces"] = ListCount(gModel.faces);
@@ -126,10 +131,23 @@ void FullRebuild(benchmark::State& state) {
 }
 
 void SolverOnly(benchmark::State& state) {
-  MakePart(GridFor(static_cast<int>(state.range(0))));
+  const Grid& grid = GridFor(static_cast<int>(state.range(0)));
+  MakePart(grid);
   for (auto _ : state) {
     gStock.flags |= StockModelOutOfDate;
-    benchmark::DoNotOptimize(ResolvePlacements(&gStock, OperationList, nullptr, 0));
+    const int result = ResolvePlacements(&gStock, OperationList, nullptr, 0);
+    benchmark::DoNotOptimize(result);
+    // Every operation resolved, and the last punch of the grid, found through its whole row of
+    // references, where the grid puts it.
+    const PlacementRecord* last = OperationOf(ListHead(OperationList))->placement;
+    for (ListNode* n = ListHead(OperationList); n; n = n->next)
+      if (OperationOf(n)->machineKind == MachinePunch) last = OperationOf(n)->placement;
+    const int column = (grid.punches - 1) % grid.columns, row = (grid.punches - 1) / grid.columns;
+    if (result != 0 || std::fabs(last->startPos.x - grid.pitchX * (column + 0.5)) > 1e-9 ||
+        std::fabs(last->startPos.y - grid.pitchY * (row + 0.5)) > 1e-9) {
+      state.SkipWithError("the placements were not resolved where the grid puts them");
+      break;
+    }
   }
   state.counters["operations"] = ListCount(OperationList);
   FreePart();

@@ -1,5 +1,6 @@
 // Rendering a 48 x 96 x 0.06 inch sheet with 1 000 round punches into the part view's off-screen
-// bitmap, in the isometric and the top view: camera set-up, the picture and the marker rectangles.
+// bitmap, in the isometric and the top view: camera set-up, the picture and the marker rectangles;
+// the part checked (every hole made, its faces and volume) and each picture drawn before a time counts.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -80,14 +81,20 @@ void RenderPunchedPart(benchmark::State& state) {
   gDisplay.tangent = 1;
 
   int edges = 0;
-  for (auto _ : state) {
-    SetViewSubject(view, gModel.box);
-    SetViewMetrics(window, dc);
-    SetupViewCamera(dc);
-    gView.rectsStale = 1;  // as after the rebuild that made the part
-    edges += DrawPartModel(dc, 2, 0, 1, 16, nullptr);
-    RecomputeOperationRects();
-  }
+  if (SheetIsAsBuilt(state, kPunches, 0))
+    for (auto _ : state) {
+      SetViewSubject(view, gModel.box);
+      SetViewMetrics(window, dc);
+      SetupViewCamera(dc);
+      gView.rectsStale = 1;  // as after the rebuild that made the part
+      const int drawn = DrawPartModel(dc, 2, 0, 1, 16, nullptr);
+      RecomputeOperationRects();
+      if (drawn == 0) {
+        state.SkipWithError("nothing was drawn");
+        break;
+      }
+      edges += drawn;
+    }
   benchmark::DoNotOptimize(edges);
   state.counters["edges"] = ListCount(gModel.edges);
   state.SetLabel(view == kViewTop ? "top" : "isometric");

@@ -2,8 +2,10 @@
 // gives its direction), and every count is kept within what the pattern word can hold.
 #include "document/pattern.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "document/operation_list.h"
 #include "document/pattern_dialog.h"
 #include "document/snap.h"
 #include "settings/environment.h"
@@ -66,10 +68,32 @@ void SetPatternFromOperation(const PlacementRecord* placement) { PatternSpecOfPl
 
 void CopyPatternToOperation(PlacementRecord* placement) { PatternSpecToPlacement(&gPattern.current, placement); }
 
-int GetPatternCount(const PlacementRecord* placement) {
+namespace {
+
+// Whether the tool steps through its instances in triangular rows of its own.
+bool StepsInRows(const ToolRecord* tool) {
+  return tool && PatternClass(tool) >= 4 && (tool->toolCode == 20312 || tool->toolCode == 20313);
+}
+
+}  // namespace
+
+int PatternInstanceCount(const PlacementRecord* placement, const ToolRecord* tool) {
   if (placement->patternKind == 1) return 1;
-  const int n = static_cast<int>(PatternUCount(placement->patternWord) * PatternVCount(placement->patternWord));
-  return n < 1 ? 1 : n;
+  const unsigned u = PatternUCount(placement->patternWord);
+  const int n = static_cast<int>(u * PatternVCount(placement->patternWord));
+  if (n < 1) return 1;
+  if (!StepsInRows(tool)) return n;
+  // The start, then one instance a step; row k (k + 1 instances) ends at step k (k + 3) / 2, and
+  // the step that ends row u - 1 (the first step when u < 2) ends the walk, unless U x V does first.
+  const long long last = u < 2 ? 1 : static_cast<long long>(u - 1) * (u + 2) / 2;
+  return static_cast<int>(std::min<long long>(n, last + 1));
+}
+
+int GetPatternCount(const PlacementRecord* placement) {
+  const ToolRecord* tool = nullptr;
+  if (ListNode* node = GetOperationNode(placement->operationId))
+    if (OperationOf(node)->placement == placement) tool = OperationOf(node)->tool;
+  return PatternInstanceCount(placement, tool);
 }
 
 double SpacingFromCount(unsigned count, double extent) { return count < 2 ? 0.0 : extent / (count - 1); }
@@ -240,7 +264,7 @@ int GetPatternInstance(const PlacementRecord* placement, const ToolRecord* tool,
     if (orientation) *orientation = gPattern.orientation;
     return 1;
   }
-  if (*n >= GetPatternCount(placement)) return 0;
+  if (*n >= PatternInstanceCount(placement, tool)) return 0;
 
   Vec2 offset = {0, 0};
   const unsigned code = tool ? tool->toolCode : 0;

@@ -26,6 +26,9 @@ void SetPatternChoice(int choice);  // pattern button id - 21000
 void CopyPatternToOperation(PlacementRecord* placement);
 void PatternSpecOfPlacement(const PlacementRecord* placement, PatternSpec* out);
 void PatternSpecToPlacement(const PatternSpec* pattern, PlacementRecord* placement);
+// The number of instances GetPatternInstance yields for the placement worked by the tool (null: a
+// tool without steps of its own). GetPatternCount asks it for the tool of the placement's operation.
+int PatternInstanceCount(const PlacementRecord* placement, const ToolRecord* tool);
 
 void PatternCountsByPitch(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);
 void RadiusNibbleLayout(PatternSpec* pattern, const Vec2* extent, const ToolRecord* tool);

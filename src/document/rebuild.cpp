@@ -218,7 +218,6 @@ int Perform(OperationRecord* op, Curve3D** outline, bool* succeeded) {
   } else {
     *succeeded = true;  // nothing to do for another kind
   }
-  UpdateMassProperties();
   return result;
 }
 
@@ -313,6 +312,9 @@ int RebuildModel(int solverFlag, int noWatching, int force) {
           break;
         }
       } else if (succeeded && watching && gRebuild.state != RebuildPaused) {
+        // The mass totals are summed when a picture (its centroid marker) shows them: here, when
+        // paused, and once at the end, not after every operation of a sheet of thousands.
+        UpdateMassProperties();
         RefreshImage(0);
         if (!GetWatchBrakesOnly() || (CurrentTool.machineKind & MachineKindMask) == MachineBrake) WaitForRebuildTick();
       }
@@ -320,6 +322,7 @@ int RebuildModel(int solverFlag, int noWatching, int force) {
       if (gRebuild.state == RebuildSingleStep) gRebuild.state = RebuildPaused;  // the step's one operation is done
       if (gRebuild.state != RebuildPaused) PumpRebuildMessages();
       if (gRebuild.state == RebuildPaused && !(op->flags & OpDisabled)) {
+        UpdateMassProperties();
         RefreshImage(0);
         WaitWhilePaused();
       }
@@ -331,6 +334,7 @@ int RebuildModel(int solverFlag, int noWatching, int force) {
     CurveFree(CurrentTool.outline);
     CurrentTool.outline = nullptr;
   }
+  UpdateMassProperties();
   if (view && watching) KillTimer(view, kRebuildTimerId);
   if (gRebuild.state != RebuildCancelled) gRebuild.state = RebuildRunning;
 

@@ -2,6 +2,8 @@
 // each crossing pair joined by its link line, the walls cut through the thickness and re-homed.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <unordered_map>
 
 #include "model/brake_internal.h"
 
@@ -100,15 +102,42 @@ int AddLinkEdges(BendWork* w, BendFacePass* pass) {
 }
 
 // Edges that no line cuts go to the piece of their region; a cut hole's edges join the outer loop.
+// The face's lists are walked once for all of them, in their order (each loop's edges stay in turn,
+// and the split traces the loops again): moving them one by one would search the face's lists for
+// each, which on a sheet of many holes costs the square of their number.
 void RehomeUncutEdges(BendFacePass* pass) {
   ModelFace* f = pass->face;
+  std::unordered_map<const ModelEdge*, ModelFace*> target;
   for (BendEdgeCut& cut : pass->edges) {
     ModelEdge* e = cut.edge;
     if (!e->curve || !cut.params.empty()) continue;
     const bool crossed = pass->loopCrossed[cut.loop];
     const int region = crossed ? cut.regions.front() : pass->loopRegion[cut.loop];
     if (crossed && cut.loop > 0 && e->faceA == f) MoveEdgeToOuterLoop(e);
-    if (region != kBendBefore) MoveEdgeToFace(e, f, pass->region[region]);
+    if (region != kBendBefore) target[e] = pass->region[region];
+  }
+  if (target.empty()) return;
+  for (List* list : {f->outer, f->inner}) {
+    const bool outer = list == f->outer;
+    for (ListNode* n = ListHead(list); n;) {
+      ListNode* next = n->next;
+      auto* e = static_cast<ModelEdge*>(n->data);
+      auto it = target.find(e);
+      if (it != target.end()) {
+        ModelFace* piece = it->second;
+        if (e->faceA == f) e->faceA = piece;
+        else e->faceB = piece;
+        ListRemoveNode(list, n);
+        ListAppend(outer ? piece->outer : piece->inner, e);
+        target.erase(it);
+      }
+      n = next;
+    }
+  }
+  for (auto& [e, piece] : target) {  // in no list of the face: only its side is turned to the piece
+    auto* edge = const_cast<ModelEdge*>(e);
+    if (edge->faceA == f) edge->faceA = piece;
+    else edge->faceB = piece;
   }
 }
 

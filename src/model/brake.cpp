@@ -320,6 +320,9 @@ int PerformBrakeOperation(ToolRecord* tool, const Curve3D* outline, OperationRec
 int BendSheet(OperationRecord* op, const Curve3D* line, double angle, double radius, double thickness,
               double allowance, std::uint32_t toolCode, SheetFacePair* pair, List* ids) {
   const bool offsetBrake = toolCode == kOffsetBrakeTool;
+  // An allocation that failed anywhere in the bend is the cause of whatever came of it: a missing
+  // crossing may look like a clearance fault, a missing piece like success.
+  const int outOfMemoryBefore = gOutOfMemory;
   op->flags &= ~(OpMerged | OpPerformed);
   Vec3 d;
   VecNegate(&op->direction, &d);
@@ -385,6 +388,7 @@ int BendSheet(OperationRecord* op, const Curve3D* line, double angle, double rad
   CurveFree(outline);
   ClearEdgeMarks();
   ClearEndpointDirtyFlags();
+  if (!outOfMemoryBefore && gOutOfMemory) result = result > 0 ? kMemoryText : -kMemoryText;
   op->flags &= ~OpPerformed;
   if (result == 0) op->flags |= OpPerformed;
   else AttachOperationEndpoints(op, nullptr, 0);

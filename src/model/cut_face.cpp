@@ -279,6 +279,52 @@ bool TouchesBoundaryAtAPoint(const CutWork* w) {
   return false;
 }
 
+// Whether the outline crosses two edges so near the corner between them that the stretch it cuts
+// off is too short to be told from the corner itself (judged on the boundary although it starts and
+// ends at proper crossings of different edges). Made, the stretch would be left out and the loop
+// broken; the cut is refused before anything changes.
+bool CutsASliverAcrossACorner(const CutWork* w) {
+  // The edge crossed properly at p by piece j; null when none is, or when the piece only touches or
+  // runs along an edge there (a stretch along the boundary then, not across a corner).
+  auto properCrossingAt = [&](int j, const Vec3& p) -> const ModelEdge* {
+    for (const OutlineCrossing& c : w->touches)
+      if (c.piece == j && VecEqual(&c.point, &p)) return nullptr;
+    const ModelEdge* edge = nullptr;
+    for (const OutlineCrossing& c : w->crossings) {
+      if (c.piece != j || !VecEqual(&c.point, &p)) continue;
+      if (c.even) return nullptr;
+      edge = c.edge;
+    }
+    return edge;
+  };
+  for (int j = 0; j < static_cast<int>(w->pieceStretches.size()); ++j)
+    for (const Stretch& s : w->pieceStretches[j]) {
+      if (s.side != 0 || !s.at0 || !s.at1 || VecEqual(&s.p0, &s.p1)) continue;
+      const ModelEdge* a = properCrossingAt(j, s.p0);
+      const ModelEdge* b = properCrossingAt(j, s.p1);
+      if (a && b && a != b) return true;
+    }
+  return false;
+}
+
+// Whether each crossing is where both its curves are cut: a stretch of the piece and one of the edge
+// end there. Two crossings on different edges nearer than the distance tolerance are one point to
+// the outline, which is then not cut at either (the edges are): the loop would break there.
+bool EveryCrossingCutsBoth(const CutWork* w) {
+  if (w->pieceStretches.size() != w->pieces.size()) return true;
+  auto endsAt = [](const std::vector<Stretch>& stretches, const Vec3& p) {
+    for (const Stretch& s : stretches)
+      if (VecEqual(&s.p0, &p) || VecEqual(&s.p1, &p)) return true;
+    return false;
+  };
+  for (const OutlineCrossing& c : w->crossings) {
+    if (!endsAt(w->pieceStretches[c.piece], c.point)) return false;
+    for (const CutEdgePlan& plan : w->plans)
+      if (plan.edge == c.edge && !endsAt(plan.stretches, c.point)) return false;
+  }
+  return true;
+}
+
 // A piece running along an edge whose neighbouring face lies on the piece's own wall surface: that
 // face becomes the wall (it takes the operation's id and index), so the hole's side is one face.
 // Only a piece that makes an edge of its own here brings its wall to the face.
@@ -355,7 +401,7 @@ int CutSheetFace(FaceCut* cut) {
   if (!error) {
     SnapCrossingsToCorners(&w);
     JudgeStretches(&w);
-    if (TouchesBoundaryAtAPoint(&w)) error = kOnEdgeText;
+    if (TouchesBoundaryAtAPoint(&w) || CutsASliverAcrossACorner(&w) || !EveryCrossingCutsBoth(&w)) error = kOnEdgeText;
   }
   for (Curve2D* c : w.flat) Curve2DFree(c);
   if (error) return error;

@@ -73,9 +73,12 @@ void BuildOutlineEdges(CutWork* w) {
     }
     return nullptr;
   };
-  auto faceBeyond = [&](const OutlineCrossing* x, const Vec3& p) -> ModelFace* {
+  // With no edge of the face reaching the point any more and the crossed edge gone (the outline
+  // touched a hole the cut took away there), the outline meets only itself: `otherwise`.
+  auto faceBeyond = [&](const OutlineCrossing* x, const Vec3& p, ModelFace* otherwise) -> ModelFace* {
     ModelFace* g = boundaryFaceAt(p);
-    return g ? g : EdgeOtherFace(x->edge, F);
+    if (g) return g;
+    return x->edge->curve ? EdgeOtherFace(x->edge, F) : otherwise;
   };
   const std::uint32_t loopKind = cut->outerCut ? 0 : 1;
   for (int j = 0; j < n; ++j) {
@@ -120,7 +123,8 @@ void BuildOutlineEdges(CutWork* w) {
       T.curve = const_cast<Curve3D*>(piece);
       T.faceA = F;
       const bool last = i + 1 == stretches.size();
-      T.faceB = atEnd ? faceBeyond(atEnd, b) : last ? (*cut->walls)[(j + 1) % n] : wall;
+      ModelFace* onward = last ? (*cut->walls)[(j + 1) % n] : wall;
+      T.faceB = atEnd ? faceBeyond(atEnd, b, onward) : onward;
       if (s.side <= 0) {
         // Nothing is made; the joint where the next stretch of this piece starts inside the face.
         const Stretch* next = !last ? &stretches[i + 1] : closed && stretches.size() > 1 ? &stretches[0] : nullptr;
@@ -134,7 +138,7 @@ void BuildOutlineEdges(CutWork* w) {
       if (i == 0 && !closed) {
         if (const OutlineCrossing* atStart = crossingAt(j, a)) {
           ModelEdge J = T;
-          J.faceB = faceBeyond(atStart, a);
+          J.faceB = faceBeyond(atStart, a, wall);
           const CutEnd here = {s.t0, a};
           int state = 0;
           MakeCutEdge(&J, wall, j, &here, &here, cut->thickness, &state, nullptr, nullptr);

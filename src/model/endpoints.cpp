@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <unordered_map>
+#include <vector>
 
 #include "model/from_document.h"
 #include "kernel/alloc.h"
@@ -113,23 +115,56 @@ int UpdateOperationEndpoints(OperationRecord* op, ModelFace* face) {
   return 1;
 }
 
-int AttachEndpointsToEdges(OperationRecord* op, const List* candidates, int mode) {
+namespace {
+
+// The model's edges by the ids of their faces, each list in the edge list's order: what the walk of
+// the whole edge list for the edges on one face id would meet, found without that walk.
+using EdgesById = std::unordered_map<std::uint32_t, std::vector<ModelEdge*>>;
+
+EdgesById EdgesByFaceId() {
+  EdgesById byId;
+  for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
+    auto* e = static_cast<ModelEdge*>(n->data);
+    if (!e->curve) continue;
+    if (e->faceA) byId[e->faceA->faceId].push_back(e);
+    if (e->faceB && (!e->faceA || e->faceB->faceId != e->faceA->faceId)) byId[e->faceB->faceId].push_back(e);
+  }
+  return byId;
+}
+
+// AttachEndpointsToEdges; with byId (made from the candidates, the whole edge list) the edges on the
+// endpoint's face id come from it.
+void AttachAmong(OperationRecord* op, const List* candidates, int mode, const EdgesById* byId) {
+  static const std::vector<ModelEdge*> kNone;
   for (OperationEndpoint* p : {op->startPoint, op->endPoint}) {
     if (!p) continue;
     if (mode) p->faceId = op->operationId;
     Unlist(p, false);
     p->bestDistance = kUnattached;
     bool found = false;
-    if (mode)
-      for (ListNode* n = ListHead(candidates); n; n = n->next) {
-        auto* e = static_cast<ModelEdge*>(n->data);
-        if (OnFace(e, p->faceId)) found |= TryEdge(p, e);
-      }
-    if (!found)
-      for (ListNode* n = ListHead(candidates); n; n = n->next) {
-        auto* e = static_cast<ModelEdge*>(n->data);
-        if (e->newMark && OnFace(e, p->faceId)) found |= TryEdge(p, e);
-      }
+    const std::vector<ModelEdge*>* onId = &kNone;
+    if (byId) {
+      auto it = byId->find(p->faceId);
+      if (it != byId->end()) onId = &it->second;
+    }
+    if (mode) {
+      if (byId)
+        for (ModelEdge* e : *onId) found |= TryEdge(p, e);
+      else
+        for (ListNode* n = ListHead(candidates); n; n = n->next) {
+          auto* e = static_cast<ModelEdge*>(n->data);
+          if (OnFace(e, p->faceId)) found |= TryEdge(p, e);
+        }
+    }
+    if (!found) {
+      if (byId)
+        for (ModelEdge* e : *onId) found |= e->newMark && TryEdge(p, e);
+      else
+        for (ListNode* n = ListHead(candidates); n; n = n->next) {
+          auto* e = static_cast<ModelEdge*>(n->data);
+          if (e->newMark && OnFace(e, p->faceId)) found |= TryEdge(p, e);
+        }
+    }
     if (!found)
       for (ListNode* n = ListHead(gModel.edges); n; n = n->next) found |= TryEdge(p, static_cast<ModelEdge*>(n->data));
     if (p->edge) {
@@ -141,6 +176,12 @@ int AttachEndpointsToEdges(OperationRecord* op, const List* candidates, int mode
     }
   }
   op->flags &= ~OpReattach;
+}
+
+}  // namespace
+
+int AttachEndpointsToEdges(OperationRecord* op, const List* candidates, int mode) {
+  AttachAmong(op, candidates, mode, nullptr);
   return 1;
 }
 
@@ -163,9 +204,17 @@ int AttachOperationEndpoints(OperationRecord* op, ModelFace* face, int mode) {
     AttachEndpointsToEdges(op, gModel.edges, 0);
     return 1;
   }
+  // Many operations to tie again (a bend moves every hole beyond it): the edges are sorted by face
+  // once, so that each operation costs its own edges and not a walk of the whole list.
+  int flagged = 0;
+  for (ListNode* n = ListHead(OperationList); n && flagged < 4; n = n->next)
+    if (OperationOf(n) && (OperationOf(n)->flags & OpReattach)) ++flagged;
+  EdgesById byId;
+  if (flagged >= 4) byId = EdgesByFaceId();
   for (ListNode* n = ListHead(OperationList); n; n = n->next) {
     OperationRecord* o = OperationOf(n);
-    if (o && (o->flags & OpReattach)) AttachEndpointsToEdges(o, gModel.edges, (o->flags & OpPerformed) ? 1 : 0);
+    if (o && (o->flags & OpReattach))
+      AttachAmong(o, gModel.edges, (o->flags & OpPerformed) ? 1 : 0, flagged >= 4 ? &byId : nullptr);
   }
   return 1;
 }

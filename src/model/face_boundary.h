@@ -12,6 +12,7 @@ struct FaceBoundaryState {
   int outerOnly;
   Vec3 origin, u, v;      // the plane frame
   Vec2 outside;           // a point outside the face, in the frame
+  int handed;             // 1 when u x v is the face's normal, -1 when it is the other way
 };
 extern FaceBoundaryState gFaceBoundary;
 

@@ -92,6 +92,11 @@ int LinkEdgeToFaces(ModelEdge* edge, std::uint32_t loopKind) {
 }
 
 int InsertEdgeInLoop(List* list, ModelEdge* edge, int useFaceB) {
+  // A closed edge is a loop of its own: the search for a neighbour would walk the whole list.
+  if (edge->curve && CurveIsClosed(edge->curve)) {
+    ListAppend(list, edge);
+    return 1;
+  }
   const ModelFace* face = useFaceB ? edge->faceB : edge->faceA;
   Vec3 s, e;
   EdgeEndsForFace(edge, face, &s, &e);

@@ -1,5 +1,6 @@
 // Loop tracing after a cut: edges put back in loop order by connectivity, continuing edges joined,
 // corner flags set, a face split into one face per outer loop (scrap dropped), holes re-homed.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -359,37 +360,83 @@ bool LeansOnLiveFace(const ModelFace* face, const List* loop) {
   return false;
 }
 
-// One of face and piece is scrap; returns the one kept, or null when neither is dropped.
-ModelFace* DropScrap(ModelFace* face, ModelFace* piece, SheetFacePair* pair) {
-  const bool ft = HasTangentEdge(face), pt = HasTangentEdge(piece);
-  ModelFace* drop;
-  if (ft && pt) return nullptr;
-  if (ft != pt) drop = ft ? piece : face;
-  else drop = BoxDiagonal(face->box) < BoxDiagonal(piece->box) ? face : piece;
-  ModelFace* keep = drop == face ? piece : face;
-  if (keep->mass) RemovePieceMass(keep, drop, keep->kind == kSurfaceCylinder);
-  // A shared record passes to the face that stays.
-  if (drop->mass && drop->mass == keep->mass) {
-    keep->massOwned = keep->massOwned || drop->massOwned;
-    drop->massOwned = 0;
+// Whether piece a's box is the longer across; pieces alike (a grid cut leaves many) are told apart
+// by where their boxes lie in the sheet's plane, which both sheet faces see alike.
+bool LongerPiece(const ModelFace* a, const ModelFace* b) {
+  const double da = BoxDiagonal(a->box), db = BoxDiagonal(b->box);
+  if (!IsZeroDist(da - db)) return da > db;
+  if (!a->box || !b->box) return false;
+  Vec3 ca, cb, d;
+  VecMidpoint(&a->box->min, &a->box->max, &ca);
+  VecMidpoint(&b->box->min, &b->box->max, &cb);
+  VecSub(&ca, &cb, &d);
+  VecAddScaled(&d, &a->normal, -VecDot(&d, &a->normal), &d);  // the part along the sheet
+  for (double c : {d.x, d.y, d.z})
+    if (!IsZeroDist(c)) return c < 0;
+  return false;
+}
+
+// The scrap of a sheet face that fell into pieces: the pieces without a tangent edge when some have
+// one (those lean on a bend and stay), else every piece but the one of the longest box diagonal.
+// Each piece is one traced loop, so the choice is the same on both sheet faces; comparing a loop
+// with the box of all the rest (several loops) could keep different pieces on the two faces.
+std::vector<ModelFace*> ChooseScrap(const std::vector<ModelFace*>& pieces, ModelFace** keep) {
+  std::vector<ModelFace*> tangent, drop;
+  for (ModelFace* f : pieces)
+    if (HasTangentEdge(f)) tangent.push_back(f);
+  if (!tangent.empty()) {
+    *keep = tangent.front();
+    for (ModelFace* f : pieces)
+      if (!HasTangentEdge(f)) drop.push_back(f);
+    return drop;
   }
-  if (drop->massOwned) FreeMemory(drop->mass);
-  drop->mass = nullptr;
-  drop->massOwned = 0;
+  *keep = pieces.front();
+  for (ModelFace* f : pieces)
+    if (LongerPiece(f, *keep)) *keep = f;
+  for (ModelFace* f : pieces)
+    if (f != *keep) drop.push_back(f);
+  return drop;
+}
+
+// A scrap piece goes (its area already left the kept piece's record); the faces around it are let
+// go until their own split revives them.
+void DropScrapPiece(ModelFace* drop, ModelFace* keep, const std::vector<ModelFace*>& pieces, SheetFacePair* pair) {
   for (List* l : {drop->outer, drop->inner})
     for (ListNode* n = ListHead(l); n; n = n->next) {
       auto* e = static_cast<ModelEdge*>(n->data);
-      if (e->faceB && e->faceB != keep) e->faceB->active = 0;
+      if (e->faceB && e->faceB != drop && std::find(pieces.begin(), pieces.end(), e->faceB) == pieces.end())
+        e->faceB->active = 0;
     }
   drop->active = 0;
-  keep->active = 1;
   if (pair)
     for (SheetFaceSlot& s : pair->slot)
       if (s.face == drop) s.face = keep;
   KillEdgeList(drop->outer);
   KillEdgeList(drop->inner);
   ReleaseFace(drop);
-  return keep;
+}
+
+// The pieces of a sheet face, each one traced loop, share the face's record until the scrap is
+// known: the scrap's area leaves it, it passes to the piece kept, and any other piece kept (on a
+// bend) takes its own share.
+void DropSheetScrap(ModelFace* face, const std::vector<ModelFace*>& pieces, SheetFacePair* pair) {
+  ModelFace* keep = nullptr;
+  const std::vector<ModelFace*> drop = ChooseScrap(pieces, &keep);
+  FaceMassProps* record = face->mass;
+  const std::uint32_t owned = face->massOwned;
+  if (record)
+    for (ModelFace* f : drop) RemovePieceMass(keep, f, keep->kind == kSurfaceCylinder);
+  for (ModelFace* f : pieces) {
+    f->mass = nullptr;
+    f->massOwned = 0;
+  }
+  keep->mass = record;
+  keep->massOwned = owned;
+  for (ModelFace* f : drop) DropScrapPiece(f, keep, pieces, pair);
+  keep->active = 1;
+  if (record)
+    for (ModelFace* f : pieces)
+      if (f != keep && f->active) TransferPieceMass(keep, f, keep->kind == kSurfaceCylinder);
 }
 
 }  // namespace
@@ -421,6 +468,9 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
     ListFree(kept);
   }
   ModelFace* current = face;
+  const bool dropScrap = (mode & 1) && (face->flags & kFaceSheet);
+  std::vector<ModelFace*> pieces = {face};
+  bool finished = false;
   for (;;) {
     int closed = 0;
     List* rest = TraceFaceLoop(current, current->outer, faceId, &closed);
@@ -436,7 +486,8 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
     if (!rest) break;
     if (EnclosesNothing(rest)) {
       FinishSplit(current, rest);
-      return 1;
+      finished = true;
+      break;
     }
     ModelFace* piece = CopyFace(current, nullptr, rest, nullptr);
     if (!piece) {
@@ -448,12 +499,10 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
     RepointEdges(rest, current, piece);
     ListFree(rest);
     MoveHolesIntoPiece(current, piece, 1, 1);
-    if ((mode & 1) && (current->flags & kFaceSheet)) {
-      ModelFace* keep = DropScrap(current, piece, pair);
-      if (keep) {
-        current = keep;
-        continue;
-      }
+    pieces.push_back(piece);
+    if (dropScrap) {
+      current = piece;  // sharing the face's record until the scrap is known
+      continue;
     }
     if (newFaces) ListAppend(newFaces, piece);
     if (current->mass && TransferPieceMass(current, piece, massFlag)) {
@@ -463,6 +512,12 @@ int SplitFaceIntoLoops(ModelFace* face, SheetFacePair* pair, std::uint32_t faceI
     }
     current = piece;
   }
-  DropStrayHoles(current);
+  if (!finished) DropStrayHoles(current);
+  if (dropScrap && pieces.size() > 1) {
+    DropSheetScrap(face, pieces, pair);
+    if (newFaces)
+      for (ModelFace* f : pieces)
+        if (f != face && f->active) ListAppend(newFaces, f);
+  }
   return 1;
 }

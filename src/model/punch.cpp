@@ -198,6 +198,9 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
                  int* changed, List* ids) {
   if (changed) *changed = 0;
   if (!outline || !op || !direction || !pair) return kNoWorkText;
+  // An allocation that failed anywhere in the cut makes it fail: a lost intersection or edge would
+  // otherwise pass for a cut that found nothing there.
+  const int outOfMemoryBefore = gOutOfMemory;
   op->flags &= ~(OpMerged | OpPerformed);
   if (changed) *changed = 0;
   Vec3 dir = *direction;
@@ -282,6 +285,7 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
       CurveFree(proj);
     }
   }
+  if (!result && !outOfMemoryBefore && gOutOfMemory) result = kMemoryText;
   if (!result && madeAny) {
     FlushEdgeChains(0, kLoopTurning);
     if (op->flags & OpMerged) {
@@ -316,6 +320,7 @@ int PunchThrough(const Curve3D* outline, OperationRecord* op, const Vec3* direct
     PurgeEmptyFaces();
     if (result) AttachOperationEndpoints(op, nullptr, 0);
   }
+  if (!outOfMemoryBefore && gOutOfMemory) result = kMemoryText;
   if (changed) *changed = (op->flags & OpMerged) ? 1 : 0;
   const bool modelChanged = madeAny;
   CurveFree(copy);

@@ -81,8 +81,11 @@ Curve2D* RoundOutline(const ToolShapeInput* in) { return Circle(in->centre, Size
 
 Curve2D* RectOutline(const ToolShapeInput* in) {
   const double a = Size(in, 1) / 2, b = Size(in, 2) / 2;
-  if (!(a > 0) || !(b > 0)) return nullptr;
+  if (a < 0 || b < 0) return nullptr;
+  // A size of 0 is whole once the extent sweeps it (a brake tool given by its radius alone): only
+  // an empty swept box is no outline.
   const ExtentBox x = BoxOf(a, b, in->extent);
+  if (!(x.R - x.L > 0) || !(x.T - x.B > 0)) return nullptr;
   return Profile({x.L, x.B}).Line({x.R, x.B}).Line({x.R, x.T}).Line({x.L, x.T}).Close();
 }
 

@@ -104,6 +104,10 @@ int ShowQt(HWND owner, const char* text, const char* caption, UINT type) {
   });
   box.setWindowModality(Qt::ApplicationModal);
   box.show();
+  // The box takes the keyboard, and gives the activation back to its owner when it ends, as the
+  // platform's boxes do (no window manager may be there to do either).
+  box.activateWindow();
+  box.raise();
   bool quit = false;
   int exitCode = 0;
   while (!done) {
@@ -123,10 +127,10 @@ int ShowQt(HWND owner, const char* text, const char* caption, UINT type) {
   int answer = def;
   for (std::size_t i = 0; i < ids.size(); ++i)
     if (box.clickedButton() == buttons[i]) answer = ids[i];
-  if (quit) {
-    box.hide();
-    PostQuitMessage(exitCode);
-  }
+  box.hide();
+  if (HWND top = owner != nullptr ? TopLevelOf(owner) : nullptr; LiveWindow(top) && IsWindowVisible(top))
+    SetActiveWindow(top);
+  if (quit) PostQuitMessage(exitCode);
   return answer;
 }
 

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "document/pattern.h"
+#include "op_fixture.h"
 #include "settings/environment.h"
 
 namespace {
@@ -228,19 +230,52 @@ TEST_F(Patterns, InvertedTriangleRowsAreCentredOnTheAxis) {
   EXPECT_EQ(Instances(r, Tool(20313, 3)).size(), 9u);
 }
 
+TEST_F(Patterns, TriangularRowsAreCountedAsTheyAreWalked) {
+  // Rows of 1, 2, 3, ... instances until the row that reaches the U count: 1 + 2 + ... + U of them,
+  // unless U x V ends the walk first. The count feeds the progress and the reports' times.
+  struct Case {
+    unsigned u, v;
+    int count;
+  };
+  const Case cases[] = {{1, 1, 1}, {2, 2, 3}, {3, 3, 6}, {5, 5, 15}, {4, 2, 8}, {3, 1, 3}};
+  for (unsigned code : {20313u, 20312u}) {
+    const ToolRecord tool = Tool(code, 6, 5000, 5000);
+    for (const Case& c : cases) {
+      const PlacementRecord r = Placement(2, c.u, c.v, 0.25, 0.5);
+      SCOPED_TRACE(std::to_string(code) + " " + std::to_string(c.u) + " x " + std::to_string(c.v));
+      EXPECT_EQ(PatternInstanceCount(&r, &tool), c.count);
+      EXPECT_EQ(static_cast<int>(Instances(r, tool).size()), c.count);
+    }
+  }
+  // A grid tool counts U x V; and the count of a placement is asked with its operation's tool.
+  const PlacementRecord grid = Placement(4, 3, 3, 1.0, 1.0);
+  EXPECT_EQ(PatternInstanceCount(&grid, nullptr), 9);
+  ToolRecord triangle = Tool(20313, 6, 5000, 5000);
+  PlacementRecord* placed = AddTestOperation(20000, MachinePunch, &triangle, {1, 2, 0.06}, {1, 2, 0.06});
+  placed->patternKind = 2;
+  placed->patternWord = PackPatternWord(0, 4, 0, 4);
+  EXPECT_EQ(GetPatternCount(placed), 10);
+  PlacementRecord copy = *placed;  // no operation holds it
+  EXPECT_EQ(GetPatternCount(&copy), 16);
+  FreeTestOperations();
+}
+
 TEST_F(Patterns, RadiusNibbleLayoutAndItsDegenerateTools) {
   const ToolRecord tool = Tool(20308, 6, 5000, 30);  // radius 0.5, 30 degree arc
   SetPatternChoice(0);
   PatternSpec out;
   Vec2 extent = {0.0, 2.0};
   ApplyPattern(&out, &extent, &tool, 0);
-  const double r = 0.5, c = 2 * r * std::tan(15 * kDeg), t = ((r - 0.44) / c + 1) * r * 0.5;
-  const unsigned n = static_cast<unsigned>(2.0 / t) + 2;  // whole steps + 1, + 1 for the remainder
+  // By hand: R = 0.5 and half the arc 15 degrees give the chord c = 2 R tan 15 = 2 - sqrt(3); the
+  // pitch of a 0.5 tool at 100 % overlap of the 0.06 sheet is 0.5 - 0.06 = 0.44; the step is
+  // ((R - 0.44) / c + 1) R / 2 = (0.06 (2 + sqrt(3)) + 1) / 4 = 0.30598. 2 / 0.30598 = 6.54: 6 whole
+  // steps, + 1, + 1 for the remainder make 8 hits, 2 / 7 apart along V and 2 / 7 / R c along U.
+  const double root3 = std::sqrt(3.0);
   EXPECT_EQ(out.kind, 2);
-  EXPECT_EQ(PatternUCount(out.word), n);
-  EXPECT_EQ(PatternVCount(out.word), n);
-  EXPECT_NEAR(out.vSpacing, 2.0 / (n - 1), 1e-12);
-  EXPECT_NEAR(out.uSpacing, 2.0 / (n - 1) / r * c, 1e-12);
+  EXPECT_EQ(PatternUCount(out.word), 8u);
+  EXPECT_EQ(PatternVCount(out.word), 8u);
+  EXPECT_NEAR(out.vSpacing, 2.0 / 7, 1e-12);
+  EXPECT_NEAR(out.uSpacing, 4.0 / 7 * (2 - root3), 1e-12);
   for (std::int32_t halfAngle : {0, 180}) {
     const ToolRecord bad = Tool(20308, 6, 5000, halfAngle);
     SetPatternChoice(0);

@@ -1,11 +1,35 @@
 // Fixture of the brake tests: the model fixture's blank with brake operations made as the rebuild
 // makes them (endpoints from the placement, attached to the nearest edges), outlines built directly.
 #pragma once
+#include <cmath>
+
 #include "model/brake.h"
 #include "model/model_view_links.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
 #include "model_fixture.h"
+
+// The box checks' 90-degree bend along x = 2 of the 4 x 2 x 0.06 blank, by hand: radius r = 0.05
+// (size 1000 halved), K = 0.4, allowance A = (K T + r) pi / 2, the strip from 2 - A/2 to 2 + A/2.
+// The part x > 2 + A/2 stays; the flange, as long as the base (2 - A/2), stands up about the axis at
+// (2 + A/2, y, T + r). The bend keeps the flat volume: base and flange (2 - A/2) W T each, and the
+// bend A W T whose centroid lies rho from the axis, halfway round the quarter (the centroid radius
+// of an annular quarter, 4 sin(pi/4) / (3 pi/2) x (R^3 - r^3) / (R^2 - r^2), R = r + T).
+struct NinetyDegreeBend {
+  static constexpr double T = 0.06, r = 0.05, W = 2;
+  const double A = (0.4 * T + r) * kPi / 2;           // 0.1162389
+  const double axisX = 2 + A / 2;                     // 2.0581195
+  const double flange = 2 - A / 2;                    // 1.9418805
+  const double minX = axisX - (r + T);                // 1.9481195: the bend's outer surface
+  const double maxZ = T + r + flange;                 // 2.0518805: the flange's top
+  const double rho = 4 * std::sin(kPi / 4) / (3 * kPi / 2) * ((r + T) * (r + T) * (r + T) - r * r * r) /
+                     ((r + T) * (r + T) - r * r);     // 0.0754015
+  Vec3 Centroid() const {
+    const double side = flange * W * T, bend = A * W * T, v = 2 * side + bend, toward = rho / std::sqrt(2.0);
+    return {(side * (axisX + 4) / 2 + side * (axisX - r - T / 2) + bend * (axisX - toward)) / v, 1,
+            (side * T / 2 + side * (T + r + flange / 2) + bend * (T + r - toward)) / v};  // (2.4890950, 1, 0.5409755)
+  }
+};
 
 class BrakeTest : public ModelTest {
  protected:
@@ -130,6 +154,7 @@ class BrakeTest : public ModelTest {
     return nullptr;
   }
 
+  const NinetyDegreeBend bend90;
   ToolRecord brake = MakeTool(20400, 1, {1000, 10000}, MachineBrake);
   ToolRecord small = MakeTool(20300, 0, {800});   // a round hole of 0.08: inside the strip
   ToolRecord big = MakeTool(20300, 0, {5000});    // 0.5: across both strip lines

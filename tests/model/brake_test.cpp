@@ -12,20 +12,20 @@ TEST_F(Brake, NinetyDegreesUpMakesTheAnalyticBox) {
   EXPECT_TRUE(Consistent());
   const double* tail = OperationExtra(op);
   EXPECT_NEAR(tail[0], 0.05, 1e-12);
-  EXPECT_NEAR(tail[1], 0.1162389, 1e-7);
+  EXPECT_NEAR(tail[1], bend90.A, 1e-12);
   EXPECT_NEAR(tail[2], 0.06, 1e-12);
-  ExpectModelBox({1.9481195, 0, 0}, {4, 2, 2.0518805});
+  ExpectModelBox({bend90.minX, 0, 0}, {4, 2, bend90.maxZ});
   ModelFace* inner = CylinderWithRadius(0.05);
   ModelFace* outer = CylinderWithRadius(0.11);
   ASSERT_NE(inner, nullptr);
   ASSERT_NE(outer, nullptr);
   EXPECT_GT(inner->offset, 0);
   EXPECT_LT(outer->offset, 0);
-  EXPECT_NEAR(inner->axisPoint.x, 2.0581195, 1e-7);
+  EXPECT_NEAR(inner->axisPoint.x, bend90.axisX, 1e-9);
   EXPECT_NEAR(inner->axisPoint.z, 0.11, 1e-12);
   EXPECT_TRUE(VecParallel(&inner->normal, &outer->normal));
   EXPECT_NEAR(std::fabs(inner->normal.y), 1, 1e-12);
-  ExpectMass(0.48, {2.4890950, 1, 0.5409755});
+  ExpectMass(0.48, bend90.Centroid());
   EXPECT_TRUE(op->flags & OpPerformed);
 }
 
@@ -33,12 +33,28 @@ TEST_F(Brake, NinetyDegreesUpMakesTheAnalyticBox) {
 
 namespace {
 
+TEST_F(Brake, ABrakeToolGivenByItsRadiusAloneBendsAlongItsExtent) {
+  // Size 1 of 1000 and no second size: the outline is the tool's width swept along the bend line,
+  // the same four-sided outline as the tool 0.1 wide gives, so the same bend.
+  ToolRecord radiusOnly = MakeTool(20400, 1, {1000}, MachineBrake);
+  const Vec3 start = {2, -0.5, 0.06};
+  Vec3 extent = {0, 3, 0};
+  OperationRecord* op = AddBrake(&radiusOnly, start, {2, 2.5, 0.06});
+  Curve3D* outline = BuildToolOutline(&radiusOnly, &extent, &start, nullptr);
+  ASSERT_NE(outline, nullptr);
+  ASSERT_EQ(Bend(&radiusOnly, op, outline), 0);
+  EXPECT_TRUE(Consistent());
+  ExpectModelBox({bend90.minX, 0, 0}, {4, 2, bend90.maxZ});
+  ExpectMass(0.48, bend90.Centroid());
+}
+
 TEST_F(Brake, NinetyDegreesDownMirrorsTheBendUp) {
   ASSERT_EQ(BendAtTwo(90, {0, 0, 1}), 0);
   EXPECT_TRUE(Consistent());
   // The outline's other side stays: the mirror of the bend up through x = 2 and mid-thickness.
-  ExpectModelBox({0, 0, 0.06 - 2.0518805}, {2.0518805, 2, 0.06});
-  ExpectMass(0.48, {4 - 2.4890950, 1, 0.06 - 0.5409755});
+  const Vec3 up = bend90.Centroid();
+  ExpectModelBox({0, 0, 0.06 - bend90.maxZ}, {4 - bend90.minX, 2, 0.06});
+  ExpectMass(0.48, {4 - up.x, 1, 0.06 - up.z});
   ModelFace* inner = CylinderWithRadius(0.05);
   ASSERT_NE(inner, nullptr);
   EXPECT_NEAR(inner->axisPoint.z, -0.05, 1e-12);
@@ -75,8 +91,11 @@ TEST_F(Brake, AHemFoldsBackOntoTheSheet) {
   EXPECT_TRUE(Consistent());
   const double* tail = OperationExtra(op);
   EXPECT_NEAR(tail[0], 0.006, 1e-12);
-  EXPECT_NEAR(tail[1], 0.0942478, 1e-7);
-  ExpectModelBox({1.9811239, 0, 0}, {4, 2, 0.132});
+  // The hem's radius is a tenth of the thickness, its allowance (K T + r) pi; the sheet folds back
+  // about the axis at x = 2 + A/2, the bend reaching r + T beyond it, the flange lying on top.
+  const double r = 0.006, A = (0.4 * 0.06 + r) * kPi;
+  EXPECT_NEAR(tail[1], A, 1e-12);
+  ExpectModelBox({2 + A / 2 - (r + 0.06), 0, 0}, {4, 2, 2 * (0.06 + r)});
   EXPECT_NEAR(GetPartVolume(), 0.48, 1e-9);
   // The flange lies flat on the sheet, upside down, one inside diameter above it.
   int upsideDown = 0;
@@ -101,7 +120,7 @@ TEST_F(Brake, FailuresNameTheirMessageAndLeaveTheModel) {
       {"beside the part", LineOutline(10, -0.5, 2.5, 0.06), kBrakeNoSurfaceText},
       {"ends inside the sheet", LineOutline(2, -0.5, 1.0, 0.06), kBrakeClearanceText},
       {"starts inside the sheet", LineOutline(2, 0.5, 2.5, 0.06), kBrakeClearanceText},
-      {"along an edge of the sheet", LineOutline(4 - 0.1162389 / 2, -0.5, 2.5, 0.06), kBrakeClearanceText},
+      {"along an edge of the sheet", LineOutline(4 - NinetyDegreeBend().A / 2, -0.5, 2.5, 0.06), kBrakeClearanceText},
   };
   for (Case& c : cases) {
     OperationRecord* op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
@@ -130,7 +149,7 @@ TEST_F(Brake, ABendAcrossAHemMeetsTwoSheetLevels) {
 
 TEST_F(Brake, ABendAcrossAFoldedBendMeetsItsCylinderOrItsFlange) {
   ASSERT_EQ(BendAtTwo(), 0);
-  // Over the bend's cylinder only (the flange stands at x < 2.0081195): curved.
+  // Over the bend's cylinder only (the flange stands at x < 2 + A/2 - r = 2.0081195): curved.
   OperationRecord* op = AddBrake(&brake, {2.03, 1, 0.06}, {4.5, 1, 0.06});
   EXPECT_EQ(Bend(&brake, op, LineOutlineAlongX(1, 2.03, 4.5, 0.06)), kBrakeTiltedText);
   // Across the whole part the flange's end faces the brake: a surface that cannot be bent.

@@ -15,7 +15,7 @@ TEST_F(BrakeHoles, HolesAcrossAndInsideTheBendGoOntoItsCylinders) {
   EXPECT_TRUE(Consistent());
   EXPECT_NEAR(GetPartVolume(), 0.48 - kPi * (0.04 * 0.04 + 2 * 0.25 * 0.25) * 0.06, 1e-9);
   // The walls in the zone: the small hole's whole wall and the big one's two strip pieces.
-  const Vec3 axis = {2.0581195, 0, 0.11}, along = {0, 1, 0};
+  const Vec3 axis = {bend90.axisX, 0, bend90.T + bend90.r}, along = {0, 1, 0};
   int freeForm = 0;
   for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
     auto* f = static_cast<ModelFace*>(n->data);
@@ -88,9 +88,9 @@ TEST_F(BrakeHoles, TenHolesOnTheLinePassElevenAreTooMany) {
 
 TEST_F(BrakeHoles, AHoleTouchingAStripLineBreaksTheClearance) {
   // Radius 0.1 - A/2 from x = 2.1: tangent to the first strip line.
-  ToolRecord hole = MakeTool(20300, 0, {static_cast<std::int32_t>(std::lround((0.1 - 0.1162389 / 2) * 20000))});
+  ToolRecord hole = MakeTool(20300, 0, {static_cast<std::int32_t>(std::lround((0.1 - bend90.A / 2) * 20000))});
   const double r = hole.size.sizes[0] * 0.00005;
-  ASSERT_EQ(Punch(&hole, 2 + 0.1162389 / 2 + r, 1), 0);
+  ASSERT_EQ(Punch(&hole, 2 + bend90.A / 2 + r, 1), 0);
   OperationRecord* op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
   EXPECT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06)), kBrakeClearanceText);
   EXPECT_TRUE(Consistent());
@@ -109,7 +109,7 @@ TEST_F(BrakeMore, TwoBendsMakeAChannel) {
   OperationRecord* right = AddBrake(&brake, {3, 2.5, 0.06}, {3, -0.5, 0.06});
   ASSERT_EQ(Bend(&brake, right, Outline({3.05, 2.5, 0.06}, {2.95, 2.5, 0.06}, {2.95, -0.5, 0.06}, {3.05, -0.5, 0.06})), 0);
   EXPECT_TRUE(Consistent());
-  const double A = 0.1162389, rho = 0.0754015;
+  const double A = bend90.A, rho = bend90.rho;
   ExpectModelBox({1 + A / 2 - 0.11, 0, 0}, {3 - A / 2 + 0.11, 2, 0.11 + 1 - A / 2}, 2e-7);
   const double base = (2 - A) * 2 * 0.06, flange = (1 - A / 2) * 2 * 0.06, bend = A * 2 * 0.06;
   const double z = (base * 0.03 + 2 * flange * (0.11 + (1 - A / 2) / 2) + 2 * bend * (0.11 - rho / std::sqrt(2.0))) / 0.48;
@@ -236,7 +236,7 @@ TEST_F(BrakeZone, ADiamondHoleInTheBendFollowsTheCylinders) {
   ASSERT_EQ(Punch(&diamond, 2, 1), 0);
   ASSERT_EQ(BendAtTwo(), 0);
   EXPECT_TRUE(Consistent());
-  const Vec3 axis = {2.0581195, 0, 0.11}, along = {0, 1, 0};
+  const Vec3 axis = {bend90.axisX, 0, bend90.T + bend90.r}, along = {0, 1, 0};
   int rims = 0;
   for (ListNode* n = ListHead(gModel.edges); n; n = n->next) {
     auto* e = static_cast<ModelEdge*>(n->data);
@@ -298,7 +298,7 @@ TEST_F(BrakeZone, NoAngleDoesNoWorkAndMoreThanAHemIsRefused) {
   // A negative angle bends as its size: the direction of the operation says which way.
   op = AddBrake(&brake, {2, -0.5, 0.06}, {2, 2.5, 0.06});
   ASSERT_EQ(Bend(&brake, op, LineOutline(2, -0.5, 2.5, 0.06), -90), 0);
-  ExpectModelBox({1.9481195, 0, 0}, {4, 2, 2.0518805});
+  ExpectModelBox({bend90.minX, 0, 0}, {4, 2, bend90.maxZ});
 }
 
 }  // namespace
@@ -327,7 +327,7 @@ TEST_F(BrakeUse, TheAllowanceForDisplayComesFromThePlacement) {
 TEST_F(BrakeUse, APunchAcrossTheFoldedBendsTangentEdgeFindsTheSurfaceUneven) {
   ASSERT_EQ(BendAtTwo(), 0);
   ToolRecord hole = MakeTool(20300, 0, {4000});
-  EXPECT_EQ(Punch(&hole, 2.0581195, 1), kUnevenText);
+  EXPECT_EQ(Punch(&hole, bend90.axisX, 1), kUnevenText);
   EXPECT_TRUE(Consistent());
 }
 
@@ -344,10 +344,16 @@ TEST_F(BrakeUse, RunningOutOfMemoryAnywhereFailsCleanly) {
     SheetFacePair pair = {};
     AllocFailAfter(pass);
     const int r = PerformBrakeOperation(&brake, outline, op, kPi / 2, 4000, &pair, nullptr);
+    const bool failed = gOutOfMemory != 0;
     AllocFailAfter(-1, 0);
     CurveFree(outline);
-    // Done, refused before any change, or changed and to be rebuilt: never a half-made success.
-    EXPECT_TRUE(r == 0 || r == kMemoryText || r < 0 || r == kBrakeClearanceText) << pass << ": " << r;
+    // Refused before any change or changed and to be rebuilt, for memory and nothing else; done
+    // only when every allocation was had: never a half-made success, never a clearance fault.
+    if (failed) {
+      EXPECT_TRUE(r == kMemoryText || r == -kMemoryText) << pass << ": " << r;
+    } else {
+      EXPECT_EQ(r, 0) << pass;
+    }
     if (r == 0) {
       succeeded = 1;
       UpdateMassProperties();

@@ -49,20 +49,42 @@ TEST_F(Outline, RoundStartsTurnedAndConnectorSpansItsBox) {
 }
 
 TEST_F(Outline, ARectangleStretchesAlongItsExtent) {
-  ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
-  ToolShapeInput in = {};
-  in.sizes[0] = 10000;
-  in.sizes[1] = 5000;
-  in.extent = {2, 0};
-  Curve2D* c = RectOutline(&in);
-  ASSERT_NE(c, nullptr);
-  EXPECT_NEAR(c->box.min.x, -0.5, 1e-12);
-  EXPECT_NEAR(c->box.max.x, 2.5, 1e-12);
-  EXPECT_NEAR(c->box.min.y, -0.25, 1e-12);
-  EXPECT_NEAR(c->box.max.y, 0.25, 1e-12);
-  EXPECT_NEAR(SteppedArea(c), 1.5, 1e-9);
-  Curve2DFree(c);
-  (void)rect;
+  // The box of half sizes a = s1 / 2, b = s2 / 2 swept by the extent e: x from min(-a, ex - a) to
+  // max(a, ex + a), y likewise; a size of 0 is a whole rectangle once the extent sweeps it.
+  struct Case {
+    const char* what;
+    std::int32_t s1, s2;
+    Vec2 extent;
+    double minX, maxX, minY, maxY;  // all 0: no outline
+  };
+  const Case cases[] = {
+      {"10000 x 5000 along (2, 0)", 10000, 5000, {2, 0}, -0.5, 2.5, -0.25, 0.25},
+      {"a brake of radius 0.05 alone along (0, 3)", 1000, 0, {0, 3}, -0.05, 0.05, 0, 3},
+      {"no width, swept across along (2, 0)", 0, 5000, {2, 0}, 0, 2, -0.25, 0.25},
+      {"swept backwards along (0, -1)", 2000, 0, {0, -1}, -0.1, 0.1, -1, 0},
+      {"no second size and no extent", 1000, 0, {0, 0}, 0, 0, 0, 0},
+      {"no second size, swept along the first", 1000, 0, {2, 0}, 0, 0, 0, 0},
+      {"no size at all, swept both ways", 0, 0, {1, 1}, 0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    ToolShapeInput in = {};
+    in.sizes[0] = c.s1;
+    in.sizes[1] = c.s2;
+    in.extent = c.extent;
+    Curve2D* r = RectOutline(&in);
+    if (c.minX == 0 && c.maxX == 0) {
+      EXPECT_EQ(r, nullptr) << c.what;
+      if (r) Curve2DFree(r);
+      continue;
+    }
+    ASSERT_NE(r, nullptr) << c.what;
+    EXPECT_NEAR(r->box.min.x, c.minX, 1e-12) << c.what;
+    EXPECT_NEAR(r->box.max.x, c.maxX, 1e-12) << c.what;
+    EXPECT_NEAR(r->box.min.y, c.minY, 1e-12) << c.what;
+    EXPECT_NEAR(r->box.max.y, c.maxY, 1e-12) << c.what;
+    EXPECT_NEAR(SteppedArea(r), (c.maxX - c.minX) * (c.maxY - c.minY), 1e-9) << c.what;
+    Curve2DFree(r);
+  }
 }
 
 TEST_F(Outline, OldToolsUnknownCodesAndImpossibleSizes) {

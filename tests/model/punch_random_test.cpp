@@ -78,7 +78,7 @@ TEST_F(PunchSequence, EveryPunchLeavesAWholeModelOrNoChange) {
 }
 
 // Every tool shape, scaled and turned at random, anywhere on or off the blank. The second seed's
-// sequence holds a cut that grazes earlier holes so finely that it must fail rather than corrupt.
+// sequence holds a cut that grazes earlier holes so finely that it must be refused.
 TEST_F(PunchSequence, EveryShapeTurnedAnywhereLeavesAWholeModel) {
   std::mt19937 rng(77);
   std::uniform_real_distribution<double> x(-0.3, 4.3), y(-0.3, 2.3), turn(-180, 180), scale(0.2, 0.9);
@@ -112,9 +112,9 @@ TEST_F(PunchSequence, EveryShapeTurnedAnywhereLeavesAWholeModel) {
     }
   }
   EXPECT_GT(done, 1600);
-  // A grazing cut that would break a sheet face's boundary fails as having changed the model (the
-  // rebuild then disables it); none passes silently (every successful cut above left a sound model).
-  EXPECT_LE(negative, 2);
+  // A cut grazing a spike of material so finely that its crossings cannot be told apart is refused
+  // before anything changes; none fails after changing the model, none passes silently.
+  EXPECT_EQ(negative, 0);
   RecordProperty("negative", negative);
 }
 
@@ -149,11 +149,13 @@ TEST_F(PunchSequence, PunchesOnAGridLeaveAWholeModelOrNoChange) {
 
 // Rounds, squares, ovals and rectangles crowded on an eighth-inch grid, upright or turned a quarter:
 // sides flush with sides, corners on corners, arcs touching. Every cut either leaves a whole model
-// whose volume did not grow, or is refused with nothing changed, or fails as having changed the
-// model (the rebuild then disables it) -- never a model that is silently wrong.
+// whose volume did not grow, or is refused with nothing changed -- never a model that is silently
+// wrong, nor one changed by a cut that then fails.
 TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
   int done = 0, negative = 0;
-  for (unsigned seed = 1; seed <= 10; ++seed) {
+  // Seed 30 cuts the sheet into pieces of one size, which both sheet faces must tell apart alike;
+  // seed 123 punches an oval over a smaller one that touches it where its sides meet its arcs.
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 30u, 123u}) {
     std::mt19937 rng(seed * 7919);
     std::uniform_int_distribution<int> gx(-1, 32), gy(-1, 16), gs(1, 8);
     for (int run = 0; run < 5; ++run) {
@@ -180,9 +182,9 @@ TEST_F(PunchSequence, CrowdedPunchesOnAFineGridNeverLeaveABrokenModel) {
     }
   }
   EXPECT_GT(done, 1000);
-  // One such crowded cut still fails after changing the model (the sheet falls in three pieces and
-  // its two faces keep different ones); their number must not grow.
-  EXPECT_LE(negative, 1);
+  // Cuts that split the sheet in three pieces keep the same piece on both sheet faces: none fails
+  // after changing the model.
+  EXPECT_EQ(negative, 0);
   RecordProperty("negative", negative);
 }
 

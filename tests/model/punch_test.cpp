@@ -7,6 +7,13 @@
 
 namespace {
 
+// The area two discs of radii r1 and r2 share with their centres d apart.
+double Lens(double r1, double r2, double d) {
+  return r1 * r1 * std::acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1)) +
+         r2 * r2 * std::acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2)) -
+         0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
+}
+
 class Punch : public ModelTest {
  protected:
   void SetUp() override {
@@ -52,7 +59,7 @@ TEST_F(Punch, ACentredRoundHole) {
   EXPECT_EQ(ListCount(FaceWithId(2)->inner), 1);
   EXPECT_EQ(ListCount(wall->outer), 2);
   ExpectMass((8 - kPi / 4) * 0.06, {2, 1, 0.03});
-  EXPECT_NEAR(gMass.weight, 0.1225039, 1e-7);
+  EXPECT_NEAR(gMass.weight, (8 - kPi / 4) * 0.06 * 0.283, 1e-9);  // at 0.283 lb per cubic inch
   EXPECT_TRUE(op->flags & OpPerformed);
   EXPECT_FALSE(op->flags & (OpReattach | OpMerged));
   ASSERT_NE(op->startPoint->edge, nullptr);
@@ -62,14 +69,16 @@ TEST_F(Punch, ACentredRoundHole) {
 TEST_F(Punch, AnOffCentreHoleMovesTheCentroid) {
   ASSERT_EQ(Cut(&round1, 1, 1), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass((8 - kPi / 4) * 0.06, {2.1088623, 1, 0.03});
+  // The hole's area pi/4 leaves the blank's 8 at x = 1: cx = (8 * 2 - pi/4 * 1) / (8 - pi/4).
+  ExpectMass((8 - kPi / 4) * 0.06, {(16 - kPi / 4) / (8 - kPi / 4), 1, 0.03});
 }
 
 TEST_F(Punch, APunchOnAnEdgeNotchesTheOuterBoundary) {
   OperationRecord* op = nullptr;
   ASSERT_EQ(Cut(&round1, 0, 1, &op), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass((8 - kPi / 8) * 0.06, {2.0922883, 1, 0.03});
+  // A half disc of pi/8 whose centroid lies 4 r / (3 pi) = 2 / (3 pi) inside the side x = 0.
+  ExpectMass((8 - kPi / 8) * 0.06, {(16 - kPi / 8 * (2 / (3 * kPi))) / (8 - kPi / 8), 1, 0.03});
   EXPECT_EQ(ListCount(FaceWithId(1)->inner), 0);
   EXPECT_EQ(CountFacesWithId(3), 2) << "the side at x = 0 falls in two";
   EXPECT_TRUE(op->flags & OpMerged);
@@ -78,7 +87,9 @@ TEST_F(Punch, APunchOnAnEdgeNotchesTheOuterBoundary) {
 TEST_F(Punch, APunchOnACornerRoundsItOff) {
   ASSERT_EQ(Cut(&round1, 0, 0), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass(0.4682190, {2.0449831, 1.0198219, 0.03});
+  // A quarter disc of pi/16 whose centroid lies 2 / (3 pi) inside both sides.
+  const double q = kPi / 16, c = 2 / (3 * kPi);
+  ExpectMass((8 - q) * 0.06, {(16 - q * c) / (8 - q), (8 - q * c) / (8 - q), 0.03});
   EXPECT_EQ(CountFacesWithId(3), 1);
   EXPECT_EQ(CountFacesWithId(5), 1);
 }
@@ -93,7 +104,9 @@ TEST_F(Punch, OverlappingPunchesMergeTheirHolesAndFlagTheEarlierOne) {
   ASSERT_EQ(ListCount(ids), 1);
   EXPECT_EQ(*static_cast<std::uint32_t*>(ListFirstData(ids)), 20000u);
   FreeIdList(ids);
-  ExpectMass((8 - 1.2637039) * 0.06, {2.1406972, 1, 0.03});
+  // Two discs of pi/4 less their lens (circles of 0.5 half a diameter apart), centred on x = 1.25.
+  const double u = 2 * kPi / 4 - Lens(0.5, 0.5, 0.5);  // 1.2637039
+  ExpectMass((8 - u) * 0.06, {(16 - u * 1.25) / (8 - u), 1, 0.03});
   EXPECT_EQ(ListCount(FaceWithId(1)->inner), 2) << "one hole of two arcs";
 }
 
@@ -144,6 +157,26 @@ TEST_F(Punch, ASeveringSlotDropsTheSmallerPiece) {
   EXPECT_EQ(CountFacesWithId(2), 1);
 }
 
+TEST_F(Punch, SlotsCuttingTheSheetInEqualPiecesKeepTheSameOneOnBothFaces) {
+  // Slots 0.2 wide at x = 1.3 and 2.7 leave three pieces 1.2 wide: the first cut keeps the larger
+  // side, the second splits it in two alike, of which the one nearer the sheet's origin stays,
+  // seen the same from the top and the bottom face.
+  ToolRecord slot = MakeTool(20303, 1, {2000, 30000});
+  ASSERT_EQ(Cut(&slot, 1.3, 1), 0);
+  EXPECT_TRUE(ModelSound());
+  ASSERT_EQ(Cut(&slot, 2.7, 1), 0);
+  EXPECT_TRUE(ModelSound());
+  ExpectMass(1.2 * 2 * 0.06, {2, 1, 0.03});
+  for (std::uint32_t id : {1u, 2u}) {
+    const ModelFace* sheet = FaceWithId(id);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->box, nullptr);
+    EXPECT_NEAR(sheet->box->min.x, 1.4, 1e-12) << id;
+    EXPECT_NEAR(sheet->box->max.x, 2.6, 1e-12) << id;
+  }
+  EXPECT_EQ(CountActiveFaces(), 6);
+}
+
 TEST_F(Punch, TakingAnOperationsFacesOutGivesItsMassBack) {
   ASSERT_EQ(Cut(&round1, 2, 1), 0);
   const Vec3 down = {0, 0, -1};
@@ -166,7 +199,10 @@ TEST_F(Punch, ARadiusPunchRoundsACorner) {
   ToolRecord radius = MakeTool(20308, 6, {2500, 5000});
   ASSERT_EQ(Cut(&radius, 0, 2), 0);
   EXPECT_TRUE(ModelSound());
-  ExpectMass(0.4791952, {2.0032650, 0.9984144, 0.03});
+  // The corner's spandrel: a^2 (1 - pi/4) with a = 0.25, its centroid a (10 - 3 pi) / (12 - 3 pi)
+  // from both sides of the corner (0, 2).
+  const double a = 0.25, s = a * a * (1 - kPi / 4), d = a * (10 - 3 * kPi) / (12 - 3 * kPi);
+  ExpectMass((8 - s) * 0.06, {(16 - s * d) / (8 - s), (8 - s * (2 - d)) / (8 - s), 0.03});
 }
 
 TEST_F(Punch, HolesOfEveryToolShapeTakeTheirArea) {
@@ -264,12 +300,6 @@ TEST_F(Punch, NibbledRectanglesJoinIntoOneSlot) {
 
 namespace {
 
-double Lens(double r1, double r2, double d) {
-  return r1 * r1 * std::acos((d * d + r1 * r1 - r2 * r2) / (2 * d * r1)) +
-         r2 * r2 * std::acos((d * d + r2 * r2 - r1 * r1) / (2 * d * r2)) -
-         0.5 * std::sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2));
-}
-
 ToolRecord Turned(ToolRecord t, double degrees) {
   t.rotation = degrees;
   return t;
@@ -303,6 +333,11 @@ TEST_F(Punch, CutsOverEarlierHoles) {
        {{MakeTool(20303, 1, {6000, 2000}), 0.75, 1.75}, {MakeTool(20303, 1, {6000, 3000}), 0.75, 1.75}}, 0.18, -1, 4},
       // The notch runs along the small hole's side: what is left of the hole joins the outer
       // boundary through the notch's own new edges only.
+      // The smaller oval's ends touch the larger one's sides where they meet its arcs: that hole
+      // goes whole, and nothing of it is left for the outline to meet there.
+      {"an oval over a smaller one, turned, that touches it at the ends of its sides",
+       {{Turned(MakeTool(20302, 2, {2500, 6250}), 90), 3.5, 0.5}, {MakeTool(20302, 2, {6250, 8750}), 3.5, 0.625}},
+       kPi * 0.3125 * 0.3125 + 0.625 * 0.25, -1, 4},
       {"a notch over a hole whose side it runs along",
        {{MakeTool(20301, 1, {1250, 1250}), 1.5, 1.75}, {Turned(MakeTool(20303, 1, {7500, 6250}), 90), 1.75, 1.875}},
        0.625 * 0.5, -1, 0},
@@ -367,14 +402,19 @@ TEST_F(Punch, APunchFromBelowCutsTheSameHole) {
 
 namespace {
 
-TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
+TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchFailsOrLeavesASoundModel) {
+  // Every allocation of a notch over the blank's side, failed in turn (and all after it): the punch
+  // fails with 3 and the model as it was, or with -3 having changed it (the part is rebuilt then),
+  // or, once the punch needs no more than the allocator gives, succeeds with a sound model.
   ToolRecord rect = MakeTool(20303, 1, {10000, 5000});
-  int failures = 0;
-  for (long k = 0; k < 4000; ++k) {
+  int failures = 0, refused = 0;
+  bool done = false;
+  for (long k = 0; k < 4000 && !done; ++k) {
     FreeModel();
     FreeTestOperations();
     MakeBlank();
     ASSERT_EQ(Cut(&round1, 2, 1), 0);
+    const int faces = ListCount(gModel.faces), edges = CountLiveEdges();
     const Vec3 at = {0, 1, 0.06};
     OperationRecord* op = AddOperation(&rect, at);
     Curve3D* outline = BuildToolOutline(&rect, nullptr, &at, nullptr);
@@ -387,13 +427,26 @@ TEST_F(Punch, RunningOutOfMemoryAnywhereInAPunchLeavesNoLeakAndNoCrash) {
     AllocFailAfter(-1, 0);
     CurveFree(outline);
     if (!failed) {
-      EXPECT_EQ(r, 0);
-      EXPECT_TRUE(ModelSound());
-      break;
+      EXPECT_EQ(r, 0) << k;
+      EXPECT_TRUE(ModelSound()) << k;
+      done = true;
+      continue;
     }
-    ++failures;  // whatever the result, the model frees to nothing (checked at the end of the test)
+    ++failures;
+    ASSERT_TRUE(r == kMemoryText || r == -kMemoryText) << "allocation " << k << " failed: " << r;
+    if (r == kMemoryText) {
+      ++refused;
+      EXPECT_EQ(ListCount(gModel.faces), faces) << k;
+      EXPECT_EQ(CountLiveEdges(), edges) << k;
+      EXPECT_FALSE(op->flags & OpPerformed) << k;
+      UpdateMassProperties();
+      EXPECT_NEAR(GetPartVolume(), (8 - kPi / 4) * 0.06, 1e-12) << k;
+      EXPECT_TRUE(ModelSound()) << k;
+    }
   }
+  EXPECT_TRUE(done);
   EXPECT_GT(failures, 10);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
@@ -551,6 +604,35 @@ TEST_F(PunchOutline, CrossingsAtAVertexOfTheFace) {
     EXPECT_EQ(CutCurve(c.outline()), 0) << c.what;
     EXPECT_TRUE(ModelSound()) << c.what;
     EXPECT_NEAR(GetPartVolume(), (8 - removed) * 0.06, 1e-9) << c.what;
+  }
+}
+
+TEST_F(PunchOutline, AnOutlineShavingTheTipOfASpikeByAHairIsRefusedUnchanged) {
+  // A first cut leaves a spike of material at (3.9, 0): the blank's side y = 0 and the cut's side
+  // rising from there to the left at 8 degrees. A circle of radius 0.2 whose leftmost point lies s
+  // left of the tip cuts the spike off there, across a width of about s * tan(8 degrees).
+  const double slope = std::tan(8 * kPi / 180);
+  struct Case {
+    double s;
+    int result;
+  };
+  for (const Case k : {Case{1.3e-4, kOnEdgeText}, Case{5e-5, kOnEdgeText}, Case{0.01, 0}}) {
+    FreeModel();
+    FreeTestOperations();
+    MakeBlank();
+    ASSERT_EQ(CutCurve(Polygon({{1, 2.9 * slope}, {4.5, -0.6 * slope}, {4.5, 2.5}, {1, 2.5}})), 0);
+    ASSERT_TRUE(ModelSound());
+    const int edges = CountLiveEdges();
+    const double volume = GetPartVolume();
+    EXPECT_EQ(CutCurve(Circle(3.9 - k.s + 0.2, 0, 0.2)), k.result) << k.s;
+    EXPECT_TRUE(ModelSound()) << k.s;
+    if (k.result) {
+      EXPECT_EQ(CountLiveEdges(), edges) << k.s;
+      EXPECT_NEAR(GetPartVolume(), volume, 1e-15) << k.s;
+    } else {
+      // The spike's tip, a triangle s long and s * tan(8 degrees) high, less the circle's bulge.
+      EXPECT_NEAR(GetPartVolume(), volume - k.s * k.s * slope / 2 * 0.06, 1e-7) << k.s;
+    }
   }
 }
 

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -217,19 +220,62 @@ TEST_P(DialogRulesTest, DisplayShowsLineThicknessInBothUnits) {
   EXPECT_STREQ(f.gridSpacing, " 25.40");
 }
 
-TEST_P(DialogRulesTest, DisplayConfirmedUnchangedKeepsEveryLineThicknessAndGridSpacing) {
+// The rules alone, without the store: every line thickness in both units, shown and confirmed
+// unchanged, keeps its value and changes nothing. The dialog's own texts read back exactly, so the
+// sweep also shows each value as a coarser text (to tenths of the unit, as a display that
+// rounded more would): read back, that text would lose the value, and only the rule that an
+// unchanged text keeps the value holds it.
+TEST(DisplayDialogRules, ConfirmedUnchangedKeepsEveryLineThicknessAndGridSpacing) {
+  ResetDisplayForTest();
+  ResetEnvironmentForTest();
+  gSettingsLinks = SettingsLinks{};
+  int lossy = 0;  // values whose coarse text reads back as another value
   for (int units : {0, 1}) {
     SetUnits(units);
+    const double perInch = units ? 25.4 : 1.0;
     for (int t = 0; t <= 1000; ++t) {
-      gDisplay.lineThickness = t;
-      gDisplay.gridSpacing = 0.0625;
-      DisplayFields f;
-      DisplayDialogState s;
-      BeginDisplayDialog(&f, &s);
-      ASSERT_EQ(OkDisplayDialog(f, &s, nullptr), 0) << t;
-      ASSERT_EQ(gDisplay.lineThickness, t) << "units " << units;
-      ASSERT_EQ(gDisplay.gridSpacing, 0.0625);
+      for (bool coarse : {false, true}) {
+        gDisplay.lineThickness = t;
+        gDisplay.gridSpacing = 0.0625;
+        DisplayFields f;
+        DisplayDialogState s;
+        BeginDisplayDialog(&f, &s);
+        if (coarse) {
+          std::snprintf(f.lineThickness, sizeof f.lineThickness, "%.1f", t / 1000.0 * perInch);
+          std::snprintf(f.gridSpacing, sizeof f.gridSpacing, "%.1f", 0.0625 * perInch);
+          std::strcpy(s.shownLine, f.lineThickness);
+          std::strcpy(s.shownGrid, f.gridSpacing);
+          lossy += std::lround(std::atof(f.lineThickness) / perInch * 1000) != t;
+        }
+        ASSERT_EQ(CheckDisplayFields(f), 0) << t;
+        StoreDisplayFields(f, &s);
+        ASSERT_EQ(gDisplay.lineThickness, t) << "units " << units << (coarse ? ", coarse text" : "");
+        ASSERT_EQ(gDisplay.gridSpacing, 0.0625) << t;
+        ASSERT_EQ(s.changed, 0) << t;
+      }
     }
+  }
+  EXPECT_GT(lossy, 1500);  // the coarse texts lose most values: the sweep would see the rule go
+  ResetDisplayForTest();
+  ResetEnvironmentForTest();
+}
+
+// One confirmation per unit through the store: what OK writes and what loading it gives back.
+TEST_P(DialogRulesTest, DisplayConfirmedUnchangedKeepsItsValuesThroughTheStore) {
+  for (int units : {0, 1}) {
+    SetUnits(units);
+    gDisplay.lineThickness = 3;  // 0.076 mm shown: not a whole number of thousandths of an inch
+    gDisplay.gridSpacing = 0.0625;
+    DisplayFields f;
+    DisplayDialogState s;
+    BeginDisplayDialog(&f, &s);
+    ASSERT_EQ(OkDisplayDialog(f, &s, nullptr), 0) << units;
+    EXPECT_EQ(GetIntSetting(1600, kKeyLineThickness, -1, 0), 3) << units;
+    gDisplay.lineThickness = 0;
+    gDisplay.gridSpacing = 1;
+    LoadDisplaySettings();
+    EXPECT_EQ(gDisplay.lineThickness, 3) << units;
+    EXPECT_EQ(gDisplay.gridSpacing, 0.0625) << units;
   }
 }
 

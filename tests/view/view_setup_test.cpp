@@ -26,7 +26,19 @@ void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
 const double kS3 = 1 / std::sqrt(3.0);
 
-// Screen 1024 x 768, client 800 x 600, 10 percent fit border, zoom 1.
+// Screen 1024 x 768, client 800 x 600, 10 percent fit border, zoom 1. The surface aspect is
+// a = (801 / 601) / ((800 / 1024) / (600 / 768)) = 1.3327787, the window 0.390625 inch each way.
+// A view whose screen axes are u (right) and v (up) sees the blank 10 x 5 x 0.1 as wide as
+// W = sum |u_i| ext_i and as high as H = sum |v_i| ext_i; when the width binds, as in the rows
+// derived below, the view is w = 1.1 W (4/3) / a wide and h = w / a high, and a point p lands at
+// x = trunc(1023 * 0.390625 (1 + u.(p - C) / (w/2)) + 0.5), y = trunc(767 * 0.390625 (1 - v.(p - C) / (h/2)) + 0.5)
+// about the blank's middle C = (5, 2.5, 0.05).
+// - isometric: u = (1, 1, 0)/sqrt 2, v = (-1, 1, 2)/sqrt 6: W = 15/sqrt 2 = 10.6066, H = 15.2/sqrt 6 =
+//   6.2054; w = 11.6721, h = 8.7577. O: u.(O - C) = -7.5/sqrt 2, v.(O - C) = 2.4/sqrt 6: x = trunc(36.98) = 36,
+//   y = trunc(233.07) = 233; the others alike.
+// - custom 60, 60: u = (-sin 60, cos 60, 0), v = (-cos 60 cos 60, -cos 60 sin 60, sin 60): W = 8.6603 + 2.5
+//   = 11.1603, H = 2.5 + 2.1651 + 0.0866 = 4.7517; w = 12.2814, h = 9.2149. O: u.(O - C) = 3.0801,
+//   v.(O - C) = 2.2892: x = trunc(600.55) = 600, y = trunc(151.25) = 151; the others alike.
 const ViewCase kViews[] = {
     {"isometric", 0, 0, 0, 11.6721, 8.7577, {36, 233}, {521, 512}, {763, 372}, {279, 93}, {36, 227}, {kS3, -kS3, kS3}},
     {"top", 1, 0, 0, 11.0, 8.2534, {36, 481}, {763, 481}, {763, 118}, {36, 118}, {36, 481}, {0, 0, 1}},

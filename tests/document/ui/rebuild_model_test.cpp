@@ -1,14 +1,10 @@
-// The rebuild on the real model: a part of punches, a drill and a brake rebuilt comes out as the
-// same model as performing the operations one by one on a fresh blank, with the holes' volume gone.
+// The rebuild on the real model: a part of punches, a drill and a brake rebuilt comes out with the
+// volume, box and bend surfaces its geometry gives, worked out by hand from the sheet and tools.
 #include <cmath>
 
-#include "model/brake.h"
-#include "model/drill.h"
 #include "model/edge_chain.h"
-#include "model/endpoints.h"
 #include "model/mass.h"
-#include "model/punch.h"
-#include "model/tool_outline.h"
+#include "model/part_model.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -22,84 +18,59 @@ class RebuildModelTest : public DocumentUi {
     gRebuildMachining = realMachining;
     gStock.material.properties[MatDensity] = 2830;
   }
-  struct Shape {
-    int faces, edges;
-    double volume;
-    Vec3 centroid;
-  };
-  static Shape ShapeOf() {
-    UpdateMassProperties();
-    return {ListCount(gModel.faces), ListCount(gModel.edges), GetPartVolume(),
-            {GetCentroidX(), GetCentroidY(), GetCentroidZ()}};
-  }
-  // What adding them one after the other would have done: the tool's outline for the operation's
-  // extent at its start, performed once (per instance), on a fresh blank.
-  static Shape OneByOne() {
-    FreeModel();
-    CreateModelLists();
-    CreateStockBlank(gStock.length, gStock.width, gStock.thickness, 0);
-    for (ListNode* n = ListHead(OperationList); n; n = n->next) {
-      OperationRecord* op = OperationOf(n);
-      PlacementRecord* r = op->placement;
-      ToolRecord tool = *op->tool;
-      tool.outline = tool.outline2 = nullptr;
-      tool.rotation = r->rotation;  // the tool turned as it was placed
-      tool.direction = op->direction;
-      Vec3 normal;
-      VecNegate(&tool.direction, &normal);
-      const Vec3 lock = {1, 1, 1};
-      SetSnapFrame(&gPlacement.userOrigin, &normal, 0.0, &lock);
-      Vec3 extent;
-      VecSub(&r->endPos, &r->startPos, &extent);
-      Vec3 along;
-      VecScale(&tool.direction, VecDot(&extent, &tool.direction), &along);
-      VecSub(&extent, &along, &extent);
-      SetPatternFromOperation(r);
-      PatternSpec pattern = gPattern.current;
-      UpdateOperationEndpoints(op, nullptr);
-      AttachOperationEndpoints(op, nullptr, 0);
-      Curve3D* outline = BuildToolOutline(&tool, &extent, &r->startPos, &pattern);
-      SheetFacePair pair = {};
-      int changed = 0;
-      int code = -1;
-      if (tool.machineKind == MachinePunch)
-        code = PunchThrough(outline, op, &tool.direction, &pair, &changed, nullptr);
-      else if (tool.machineKind == MachineDrill)
-        code = PerformDrillOperation(op, outline, &pair, &changed, nullptr);
-      else
-        code = PerformBrakeOperation(&tool, outline, op, VecLength(&r->direction) * kPi / 2,
-                                     gStock.material.properties[MatKFactor], &pair, nullptr);
-      EXPECT_EQ(code, 0) << op->operationId;
-      CurveFree(outline);
+  static const ModelFace* CylinderOfRadius(double r) {
+    for (ListNode* n = ListHead(gModel.faces); n; n = n->next) {
+      auto* f = static_cast<const ModelFace*>(n->data);
+      if (f->active && f->kind == kSurfaceCylinder && std::fabs(std::fabs(f->offset) - r) < 1e-9) return f;
     }
-    return ShapeOf();
+    return nullptr;
   }
 };
 
-TEST_F(RebuildModelTest, ARebuildIsTheOperationsPerformedOneByOne) {
+TEST_F(RebuildModelTest, ARebuiltPartHasTheVolumeAndBoxOfItsOperations) {
   AddPunch(1, 1);
   AddPunch(2.5, 6, 5000);
   AddPunch(8, 2, 3750, MachineDrill);
   ASSERT_EQ(RebuildModel(0, 1, 1), 1);
   EXPECT_TRUE(Lines().empty());
-  const Shape flat = ShapeOf();
+  UpdateMassProperties();
   // Three round holes of 0.25, 0.5 and 0.375 inch through the 10 x 8 x 0.06 blank.
-  const double holes = kPi / 4 * (0.25 * 0.25 + 0.5 * 0.5 + 0.375 * 0.375) * 0.06;
-  EXPECT_NEAR(flat.volume, 10 * 8 * 0.06 - holes, 1e-6);
+  const double T = 0.06;
+  const double volume = 10 * 8 * T - kPi / 4 * (0.25 * 0.25 + 0.5 * 0.5 + 0.375 * 0.375) * T;
+  EXPECT_NEAR(GetPartVolume(), volume, 1e-9);
   for (ListNode* n = ListHead(OperationList); n; n = n->next) EXPECT_TRUE(OperationOf(n)->flags & OpPerformed);
+  const int flatFaces = ListCount(gModel.faces);
 
+  // A 90-degree bend along x = 5 with the brake of size 1250: radius r = 0.125 / 2, allowance
+  // A = (K T + r) pi / 2 with K = 0.4, the strip from 5 - A/2 to 5 + A/2. The bend lies at the
+  // sheet's middle, so whichever side stays, it is 5 - A/2 long, and the other side (a flange of the
+  // same length) rises about the axis one radius above the sheet at the strip's far line: the part
+  // reaches r + T past that line and stands T + r + (5 - A/2) high. The bend keeps the flat volume.
   AddBrake(5);
   ASSERT_EQ(RebuildModel(0, 1, 1), 1);
   EXPECT_TRUE(Lines().empty()) << (Lines().empty() ? "" : Lines()[0]);
-  const Shape rebuilt = ShapeOf();
-  const Shape manual = OneByOne();
-  EXPECT_EQ(rebuilt.faces, manual.faces);
-  EXPECT_EQ(rebuilt.edges, manual.edges);
-  EXPECT_NEAR(rebuilt.volume, manual.volume, 1e-9);
-  EXPECT_NEAR(rebuilt.centroid.x, manual.centroid.x, 1e-9);
-  EXPECT_NEAR(rebuilt.centroid.y, manual.centroid.y, 1e-9);
-  EXPECT_NEAR(rebuilt.centroid.z, manual.centroid.z, 1e-9);
-  EXPECT_GT(rebuilt.faces, flat.faces);  // the bend split the sheet
+  UpdateMassProperties();
+  const double r = 0.0625, A = (0.4 * T + r) * kPi / 2;
+  EXPECT_NEAR(GetPartVolume(), volume, 1e-9);
+  ASSERT_NE(gModel.box, nullptr);
+  const BBox3& box = *gModel.box;
+  EXPECT_TRUE(std::fabs(box.min.x) < 1e-9 || std::fabs(box.max.x - 10) < 1e-9) << "one side stays where it was";
+  EXPECT_NEAR(box.max.x - box.min.x, 5 - A / 2 + r + T, 1e-9);
+  EXPECT_NEAR(box.min.y, 0, 1e-9);
+  EXPECT_NEAR(box.max.y, 8, 1e-9);
+  EXPECT_NEAR(box.min.z, 0, 1e-9);
+  EXPECT_NEAR(box.max.z, T + r + 5 - A / 2, 1e-9);
+  // The bend's inner and outer surfaces: cylinders of radius r and r + T about that axis, on the
+  // staying side's strip line.
+  const double axisX = std::fabs(box.min.x) < 1e-9 ? 5 - A / 2 : 5 + A / 2;
+  for (double radius : {r, r + T}) {
+    const ModelFace* c = CylinderOfRadius(radius);
+    ASSERT_NE(c, nullptr) << radius;
+    EXPECT_NEAR(std::fabs(c->normal.y), 1, 1e-12) << radius;
+    EXPECT_NEAR(c->axisPoint.x, axisX, 1e-9) << radius;
+    EXPECT_NEAR(c->axisPoint.z, T + r, 1e-9) << radius;
+  }
+  EXPECT_GT(ListCount(gModel.faces), flatFaces);  // the bend split the sheet
 }
 
 }  // namespace
