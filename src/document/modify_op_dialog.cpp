@@ -35,7 +35,7 @@ void LoadBendVector() {
 }
 
 void Init(HWND dlg, ListNode* node) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   gModOp = ModifyOpState{};
   gModOp.node = node;
   gModOp.op = OperationOf(node);
@@ -421,7 +421,7 @@ LRESULT MODIFYOPMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int Modify_Op(ListNode* node) {
   if (!OperationOf(node)) return 0;
-  const LRESULT r = RunModalDialog(nullptr, "Modify_Op", MODIFYOPMsgProc, reinterpret_cast<LPARAM>(node));
+  const LRESULT r = RunDialog(nullptr, MODIFYOPMsgProc, "Modify_Op", reinterpret_cast<LPARAM>(node));
   gModOp.node = nullptr;
   return r < 0 ? 0 : static_cast<int>(r);
 }

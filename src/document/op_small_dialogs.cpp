@@ -25,7 +25,7 @@ bool IsOperationNode(const ListNode* node) {
 }
 
 void InitName(HWND dlg, PlacementRecord* record) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   gSmall.named = record;
   SetDlgItemText(dlg, kNameShown, record->name);
   SendDlgItemMessage(dlg, kNameEdit, EM_LIMITTEXT, kOperationNameLength, 0);
@@ -44,7 +44,7 @@ void NameOk(HWND dlg) {
 }
 
 void InitFind(HWND dlg, ListNode** node) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   gSmall.found = node;
   SendDlgItemMessage(dlg, kFindEdit, EM_LIMITTEXT, kOperationNameLength, 0);
   if (IsOperationNode(*node)) SetDlgItemText(dlg, kFindEdit, OperationOf(*node)->placement->name);
@@ -73,7 +73,7 @@ int CheckedRadio(HWND dlg, int first, int last) {
 }
 
 void InitOptions(HWND dlg, ReferenceOptionsBlock* b) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   gSmall.options = b;
   SetDlgItemText(dlg, kOptName, b->name);
   for (int i = 0; i < 5; ++i) EnableWindow(GetDlgItem(dlg, kOptStart + i), (b->mask >> i) & 1 ? TRUE : FALSE);
@@ -94,7 +94,7 @@ void OptionsOk(HWND dlg) {
 }
 
 void InitOffset(HWND dlg, std::uint32_t bits) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   const int index = static_cast<int>((bits & RefBendMask) >> 8);
   gSmall.initialOffset = kOffNone + (index > 2 ? 0 : index);
   CheckRadioButton(dlg, kOffNone, kOffOutside, gSmall.initialOffset);
@@ -174,22 +174,22 @@ LRESULT OffsetMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int Op_Name(PlacementRecord* placement) {
   if (!placement) return 0;
-  return RunModalDialog(nullptr, "Op_Name", OpNameMsgProc, reinterpret_cast<LPARAM>(placement)) == 1 ? 1 : 0;
+  return RunDialog(nullptr, OpNameMsgProc, "Op_Name", reinterpret_cast<LPARAM>(placement)) == 1 ? 1 : 0;
 }
 
 int Find_Op(ListNode** node) {
   if (!node) return 0;
-  return RunModalDialog(nullptr, "Find_Op", FindOpMsgProc, reinterpret_cast<LPARAM>(node)) == 1 ? 1 : 0;
+  return RunDialog(nullptr, FindOpMsgProc, "Find_Op", reinterpret_cast<LPARAM>(node)) == 1 ? 1 : 0;
 }
 
 int Modify_Options(ReferenceOptionsBlock* block) {
   if (!block) return -1;
-  const LRESULT r = RunModalDialog(nullptr, "Modify_Options", RefOptionsMsgProc, reinterpret_cast<LPARAM>(block));
+  const LRESULT r = RunDialog(nullptr, RefOptionsMsgProc, "Modify_Options", reinterpret_cast<LPARAM>(block));
   return r >= 0 ? static_cast<int>(r) : -1;
 }
 
 int Modify_Offset(std::uint32_t bendBits) {
-  const LRESULT r = RunModalDialog(nullptr, "Modify_Offset", OffsetMsgProc, static_cast<LPARAM>(bendBits));
+  const LRESULT r = RunDialog(nullptr, OffsetMsgProc, "Modify_Offset", static_cast<LPARAM>(bendBits));
   return r >= 0 ? static_cast<int>(r) : -1;
 }
 

@@ -131,7 +131,7 @@ int ReadChosenSize(HWND dlg, FabricatorToolSize* out) {
 }
 
 void Init(HWND dlg, PropertiesBlock* b) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   gProps = PropertiesWindow{};
   gProps.block = b;
   const ToolRecord* tool = b->tool;
@@ -414,7 +414,7 @@ LRESULT OpPropertiesMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
 
 int Modify_Parms(PropertiesBlock* block) {
   if (!block || !block->tool || !block->placement) return 0;
-  return RunModalDialog(nullptr, "Modify_Parms", OpPropertiesMsgProc, reinterpret_cast<LPARAM>(block)) == 1 ? 1 : 0;
+  return RunDialog(nullptr, OpPropertiesMsgProc, "Modify_Parms", reinterpret_cast<LPARAM>(block)) == 1 ? 1 : 0;
 }
 
 void ResetPropertiesDialog() { gProps = PropertiesWindow{}; }

@@ -82,7 +82,7 @@ void SelectionChanged(HWND dlg) {
 }
 
 void Init(HWND dlg, ListNode* selected) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   gSeq = SequenceWindow{};
   gSeq.selected = selected;
   const int stops[3] = {80, 120, 150};
@@ -202,7 +202,7 @@ LRESULT SequenceMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int Modify_Sequence(ListNode* selected) {
-  const LRESULT r = RunModalDialog(nullptr, "Modify_Sequence", SequenceMsgProc, reinterpret_cast<LPARAM>(selected));
+  const LRESULT r = RunDialog(nullptr, SequenceMsgProc, "Modify_Sequence", reinterpret_cast<LPARAM>(selected));
   gSeq.opening.clear();
   gSeq.opening.shrink_to_fit();
   return r == 1 ? 1 : 0;
