@@ -272,7 +272,8 @@ status=$?
 echo "--- Edit/Modify Operation (Ctrl+M) on a hole"
 # The cover plate from the top: its four holes' rings span 7 in across. HOLE1, at (0.5, 0.5), is
 # the lower left ring; Ctrl+M on it opens Modify Operation, whose X field (the fifth stop after the
-# name) takes 2; OK rebuilds and the ring stands 1.5 in further right, by the same scale.
+# name) takes 2.5 (off the inch grid, whose lines would cross the ring); OK rebuilds and the ring
+# stands 2 in further right, by the same scale.
 start "$samples/cover-plate.qxo"
 check_splash
 if wait_frame; then
@@ -291,10 +292,12 @@ if wait_frame; then
     "$xcheck" key ctrl+m
     if dialog=$("$xcheck" wait-titled "Modify Operation" 1 4000 10000); then
       read -r dialog_id _ <<<"$dialog"
-      "$xcheck" key Tab Tab Tab Tab Tab 2 Return
+      "$xcheck" key Tab Tab Tab Tab Tab 2 . 5 Return
       "$xcheck" gone "$dialog_id" 5000 || fail "OK did not close Modify Operation"
       sleep 2
-      want=$(awk -v l="$left" -v r="$right" 'BEGIN { printf "%d", l + 1.5 * (r - l) / 7 + 0.5 }')
+      "$xcheck" click $((left - 70)) "$hy"  # a press beside the sheet lets the hole go: its ring is drawn plain
+      sleep 1
+      want=$(awk -v l="$left" -v r="$right" 'BEGIN { printf "%d", l + 2 * (r - l) / 7 + 0.5 }')
       after=$(rings)
       awk -v x="$want" -v y="$hy" '$1 - x <= 3 && x - $1 <= 3 && $2 - y <= 3 && y - $2 <= 3 { found = 1 }
           END { exit !found }' <<<"$after" ||
