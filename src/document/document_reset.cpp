@@ -7,6 +7,7 @@
 #include "document/document_needs.h"
 #include "document/fabricator.h"
 #include "document/operation_list.h"
+#include "document/op_dialogs.h"
 #include "document/operation_marks.h"
 #include "document/pattern.h"
 #include "document/pattern_instances.h"
@@ -28,6 +29,7 @@ void ResetDocumentForTest() {
   MarkerStateReset();
   BendCalcReset();
   DimensionStateReset();
+  OpDialogsReset();
   ResetFabricatorState();
   gDocumentLinks = {};
   gEditLinks = {};
