@@ -15,6 +15,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   xvfb xauth x11-utils libxcb1-dev locales
   libxkbcommon-dev
   libxcb-xtest0-dev
+  openbox
   python3"
 
 install_missing() {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "document/fabricator.h"
+#include "document/op_dialogs.h"
 #include "document/operation_list.h"
 #include "document/operation_marks.h"
 #include "document/rebuild.h"
@@ -14,6 +15,7 @@
 #include "frame/frame_window.h"
 #include "view/part_view.h"
 #include "frame/recent_files.h"
+#include "frame/reports.h"
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "platform/mdi.h"
@@ -120,6 +122,10 @@ void EditDelete(HWND, UINT, WORD, LPARAM) {
   if (gFrame.promptMode != kPromptModifyDimension) DeleteSelectedOperations();
 }
 
+void EditModifyOperation(HWND frame, UINT, WORD, LPARAM) { DoModifyOperation(frame); }
+void EditSequence(HWND frame, UINT, WORD, LPARAM) { DoModifySequence(frame); }
+void EditFindOperation(HWND frame, UINT, WORD, LPARAM) { DoFindOperation(frame); }
+
 void ViewCommand(HWND frame, UINT id, WORD, LPARAM) { ChooseView(frame, static_cast<int>(id - kCmdViewFirst)); }
 
 void ZoomWindow(HWND, UINT, WORD, LPARAM) {
@@ -163,6 +169,11 @@ void Fabricator(HWND, UINT, WORD, LPARAM) { DoFabricatorOptions(); }
 void Cascade(HWND, UINT, WORD, LPARAM) { SendMessage(gFrame.mdiClientWindow, WM_MDICASCADE, 0, 0); }
 void Tile(HWND, UINT, WORD, LPARAM) { SendMessage(gFrame.mdiClientWindow, WM_MDITILE, 0, 0); }
 void ShopPattern(HWND frame, UINT, WORD, LPARAM) { EnterShopPattern(frame); }
+// F10, F11, F12: the report written and shown, or its open window brought forward.
+void Report(HWND, UINT id, WORD, LPARAM) {
+  for (int i = 0; i < kReportCount; ++i)
+    if (kReportCommands[i] == id) WriteReport(gFrame.appInstance, i, 0);
+}
 void Design(HWND frame, UINT, WORD, LPARAM) { EnterDesign(frame); }
 
 void Help(HWND frame, UINT id, WORD, LPARAM) {
@@ -178,12 +189,12 @@ void Help(HWND frame, UINT id, WORD, LPARAM) {
 
 // Lines with a null handler belong to modules of their own (sequence and find dialogs, the Modify
 // dialog, reference marks, the tool bar, page set-up, the custom viewpoint, adding by dialog, the
-// reports, the document information and About boxes).
+// document information and About boxes).
 const CommandLine kCommandMap[] = {
     {kCmdNextOperation, kCmdPreviousOperation, kNeedsPart, SelectNeighbour},
     {kCmdExportFirst, kCmdExportLast, kNeedsPart, NoAction},
-    {kCmdSequence, kCmdSequence, kNeedsPart, nullptr},
-    {kCmdFindOperation, kCmdFindOperation, kNeedsPart, nullptr},
+    {kCmdSequence, kCmdSequence, kNeedsPart, EditSequence},
+    {kCmdFindOperation, kCmdFindOperation, kNeedsPart, EditFindOperation},
     {kCmdAutoRebuild, kCmdAutoRebuild, kAnyTime, ToggleAutoRebuild},
     {kCmdSingleStep, kCmdSingleStep, kNeedsPart, SingleStep},
     {kCmdNew, kCmdNew, kAnyTime, NewPart},
@@ -203,7 +214,7 @@ const CommandLine kCommandMap[] = {
     {kCmdCopyItem, kCmdCopyItem, kNeedsPart, EditCopy},
     {kCmdPasteItem, kCmdPasteItem, kNeedsPart, EditPaste},
     {kCmdDelete, kCmdDelete, kNeedsPart, EditDelete},
-    {kCmdModifyOperation, kCmdModifyOperation, kNeedsPart, nullptr},
+    {kCmdModifyOperation, kCmdModifyOperation, kNeedsPart, EditModifyOperation},
     {kCmdMarkPrimary, kCmdMarkAlternate, kNeedsPart, nullptr},
     {kCmdClearReferences, kCmdClearReferences, kNeedsPart, nullptr},
     {kCmdStock, kCmdStock, kNeedsPart, EditStock},
@@ -231,7 +242,7 @@ const CommandLine kCommandMap[] = {
     {kCmdFabricator, kCmdFabricator, kAnyTime, Fabricator},
     {kCmdCascade, kCmdCascade, kNeedsPart, Cascade},
     {kCmdTile, kCmdTile, kNeedsPart, Tile},
-    {kCmdOperationsReport, kCmdMechanicalReport, kNeedsPart, nullptr},
+    {kCmdOperationsReport, kCmdMechanicalReport, kNeedsPart, Report},
     {kCmdShopPattern, kCmdShopPattern, kNeedsPart, ShopPattern},
     {kCmdDesign, kCmdDesign, kNeedsPart, Design},
     {kCmdHelpContents, kCmdHelpContext, kAnyTime, Help},

@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "frame/frame_links.h"
 #include "frame/frame_state.h"
+#include "frame/reports.h"
 #include "frame/tool_bar.h"
 #include "view/part_view.h"
 #include "platform/accel.h"
@@ -190,7 +191,7 @@ int ReadVersionInfo() {
 }
 
 int RegisterWindowClasses() {
-  // The report and dimension-editor classes come with their own modules.
+  // The dimension-editor class comes with its own module.
   WNDCLASS frame{};
   frame.style = CS_HREDRAW | CS_VREDRAW;
   frame.lpfnWndProc = WndProc;
@@ -207,12 +208,14 @@ int RegisterWindowClasses() {
   view.hIcon = frame.hIcon;
   view.lpszClassName = kPartViewClass;
   if (RegisterClass(&view) == 0) return -1;
+  if (RegisterReportClass(gFrame.appInstance) == 0) return -1;
   return RegisterToolBarClasses(gFrame.appInstance);
 }
 
 void UnregisterWindowClasses() {
   UnregisterClass(gFrame.frameClass.c_str(), gFrame.appInstance);
   UnregisterClass(kPartViewClass, gFrame.appInstance);
+  UnregisterClass(FindString(nullptr, kReportClassText), gFrame.appInstance);
   UnregisterToolBarClasses(gFrame.appInstance);
 }
 

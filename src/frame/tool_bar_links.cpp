@@ -3,13 +3,17 @@
 #include "document/document_links.h"
 #include "document/part_links.h"
 #include "document/rebuild_links.h"
+#include "document/operation_list.h"
 #include "document/pattern.h"
+#include "document/reference_dimensions.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
 #include "frame/stock_library_binding.h"
 #include "frame/tool_bar.h"
 #include "frame/tool_bar_frame_links.h"
+#include "frame/reports.h"
 #include "platform/window.h"
+#include "view/placement_feedback.h"
 
 ToolBarFrameLinks gToolBarFrame;
 
@@ -35,8 +39,17 @@ void RegisterToolBarLinks() {
   gToolBarFrame.setPromptMode = [](int mode) { gFrame.promptMode = static_cast<std::uint16_t>(mode); };
   gToolBarFrame.setFrameMenu = SetFrameMenu;
   gToolBarFrame.setHelpContextId = [](int id) { gFrame.helpContextId = id; };
-  // Placing's feedback comes with the part view's placing; until then nothing is drawn.
-  gToolBarFrame.redrawPlacementFeedback = nullptr;
+  gToolBarFrame.redrawPlacementFeedback = RedrawPlacementFeedback;
+  // The reports' "Stock:" line reads the stock pane; placing reads the bend angle and shows its
+  // coordinates and the selected operation's position on the panes.
+  gReportLinks.stockPaneText = [] { return StatusPaneText(1); };
+  gPlacingLinks.brakeAngle = []() -> double {
+    double angle = 1.5707963267948966;  // without an angle list, a right angle
+    GetBrakeAngle(&angle);
+    return angle;
+  };
+  gPlacingLinks.showCoordinates = [](const Vec3* relative, int polar) { ShowCoordinates(relative, polar, nullptr); };
+  gPlacingLinks.showSelectedPosition = [] { ShowSelectedPosition(gOps.selected); };
   gDocumentLinks.chooseToolOnToolBar = [](const ToolRecord* tool) { SelectMachineForTool(tool); };
   gDocumentLinks.forgetToolBarToolIds = [] {
     gToolBar.toolIdCount = 0;

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/gdi_internal.h"
 #include "platform/internal.h"
+#include "platform/ui_internal.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ BOOL PlatformInit(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
   InstallInputFilter();
+  InstallClassicLook();
   QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
     if (HWND h = WindowOfWidget(now)) FocusArrived(h);
   });

@@ -21,6 +21,8 @@
 #include "settings/environment.h"
 #include "view/part_view.h"
 #include "view/part_view_internal.h"
+#include "view/add_operation.h"
+#include "view/placement_feedback.h"
 #include "view/render.h"
 #include "view/view_setup.h"
 
@@ -114,9 +116,17 @@ void MirrorTool(bool pressed) {
     CurveFree(CurrentTool.outline);
     CurrentTool.outline = BuildToolOutline(&CurrentTool, nullptr, nullptr, nullptr);
   }
-  // Pasting resets the tool's rotation, rebuilds the drag outlines and turns them back by the old
-  // rotation (RebuildSelectionOutlines, RotateSelectionOutlines) once the placement feedback
-  // module lands; the feedback is redrawn there too (forced).
+  HWND view = gPartView.window;
+  if (Mode() == kPromptPlacePaste) {
+    // The drag outlines are made again for the direction and turned back by the rotation.
+    const double rotation = CurrentTool.rotation;
+    CurrentTool.rotation = 0;
+    RebuildSelectionOutlines();
+    RotateSelectionOutlines(&CurrentTool, rotation);
+    if (view) DrawDragFeedback(view, gPartView.windowDc, CurrentMouseKeys(), CursorClientPoint(view), &CurrentTool, 0, 1);
+  } else if (view) {
+    DrawPlacementFeedback(view, gPartView.windowDc, CurrentMouseKeys(), CursorClientPoint(view), &CurrentTool, 0, 1);
+  }
   ShowRotation(CurrentTool.rotation);
 }
 
@@ -130,13 +140,12 @@ void StepDatum() {
   s.datumInUse = next;
   CurveFree(CurrentTool.outline);
   CurrentTool.outline = BuildToolOutline(&CurrentTool, nullptr, nullptr, nullptr);
-  // The placement feedback is redrawn here once the placement feedback module lands.
+  RedrawPlacementFeedback();
 }
 
 void HoverSelectMode(HWND window, POINT p) {
   PartViewState& v = gPartView;
-  // The dimension hit tests come first here (HitTestDimensionArrow: mode 67; HitTestDimensionText:
-  // mode 61; HitTestDimensionHandle of the selected operation: mode 57) once the dimension module lands.
+  if (HoverDimension(window, p)) return;
   if (PickOperation(window, p, OperationList)) {
     ShowViewCursor(v.sizeCursor);
     SetPartViewMode(kPromptModifyOperation);
@@ -183,7 +192,12 @@ void PartViewAutoScrollTick(HWND window) {
   }
   ScreenToClient(window, &p);
   AutoScroll(window, MK_LBUTTON, &p);
-  // In placing the feedback follows the scroll here once the placement feedback module lands.
+  // The scroll moved the picture under the cursor: the feedback follows.
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+  if (PartViewMode() == kPromptPositionOperation)
+    DrawPlacementFeedback(window, gPartView.windowDc, MK_LBUTTON, at, &CurrentTool, 0, 1);
+  else if (PartViewMode() == kPromptPlacePaste)
+    DrawDragFeedback(window, gPartView.windowDc, MK_LBUTTON, at, &CurrentTool, 0, 1);
 }
 
 LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -219,24 +233,22 @@ LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
         MirrorTool(false);
       }
       if ((wParam & MK_LBUTTON) && v.buttonDown) AutoScroll(window, wParam, &p);
-      // The placement feedback is drawn at the point here (DrawPlacementFeedback) once the
-      // placement feedback module lands.
+      if (!v.busy) DrawPlacementFeedback(window, v.windowDc, wParam, lParam, &CurrentTool, 0, 0);
       return 0;
     case kPromptZoomWindow:
     case kPromptSelectWindow:
       DrawRubberBand(window, v.windowDc, p, nullptr, 0, 0);
       return 0;
     case kPromptDragDimension:
-      // The dimension drag follows here (SetDimensionDragMode, GetDraggedDimension, HitTestStockFace,
-      // TrackDimensionDrag) once the dimension module lands.
+      if ((wParam & MK_LBUTTON) && v.buttonDown) AutoScroll(window, wParam, &p);
+      MoveDraggedDimension(window, wParam, p);
       break;
     case kPromptEditDimension:
-      // The arrow is kept off the edited value (HitTestDimensionText) once the dimension module lands.
+      KeepArrowOffEditedValue(p);
       return 0;
     case kPromptPlacePaste:
       if (v.savedMode != kPromptPlacePaste) v.savedMode = kPromptPlacePaste;
-      // The drag feedback is drawn at the point here (DrawDragFeedback) once the placement
-      // feedback module lands.
+      DrawDragFeedback(window, v.windowDc, wParam, lParam, &CurrentTool, 0, 0);
       return 0;
     default:
       break;
@@ -255,11 +267,9 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
   ConfineCursorToView(window);
   HDC dc = v.windowDc;
   if (IsSelectMode(mode)) {
-    // A dimension arrow (drag: mode 62) or value (the in-place editor: mode 65, refused with the
-    // stock selected during a rebuild through RefusePressWhileRebuilding) is tried first here once
-    // the dimension module lands.
+    if (PressDimension(window, p, ctrl)) return 0;
     if (ListNode* op = PickOperation(window, p, OperationList)) {
-      // An open dimension editor must close first (EndDimensionEdit) once the dimension module lands.
+      if (!CloseDimensionEditor()) return 0;
       ClickOperation(dc, op, ctrl);
     } else if (ctrl) {
       return 0;
@@ -280,8 +290,9 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
       ShowViewCursor(v.arrowCursor);
       break;
     case kPromptPositionOperation:
-      // With a datum in use the cursor jumps to the operation's datum (WarpCursorToOperation)
-      // once the placement feedback module lands.
+      // The press fixes the kept point where the feedback stands; with a datum in use the cursor
+      // jumps to the operation's datum.
+      if (CurrentTool.size.datumInUse != 0) WarpCursorToOperation(window, &v.keptPoint, &CurrentTool, 1);
       break;
     case kPromptZoomWindow:
       v.pressCursor = GetCursor();
@@ -289,7 +300,7 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
       DrawRubberBand(window, dc, p, nullptr, 1, 0);
       break;
     case kPromptEditDimension:
-      // A press on another dimension value moves the editor there once the dimension module lands.
+      PressWhileEditing(window, p);
       break;
     default:
       break;
@@ -309,9 +320,10 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
   switch (Mode()) {
     case kPromptPositionOperation:
       v.savedMode = kPromptPositionOperation;
-      // The feedback is erased and the operation added at the point here (AddOperation with the
-      // window DC, the keys, the point, the current tool and the scratch placement) once the
-      // adding module lands.
+      if (!RefusePressWhileRebuilding()) {
+        DrawPlacementFeedback(window, v.windowDc, wParam, lParam, &CurrentTool, 1, 0);
+        AddOperation(window, v.windowDc, wParam, lParam, &CurrentTool, &gPlacing.scratch, 0, 0, 0);
+      }
       v.extentLock = 0;
       v.extent = {0, 0, 0};
       break;
@@ -322,9 +334,7 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
       SetPartViewMode(v.savedMode);
       break;
     case kPromptDragDimension:
-      // The drag ends and its drop target becomes the reference here (TrackDimensionDrag,
-      // HitTestStockFace, PickTangentOperation, the four drop handlers) once the dimension and
-      // Modify menu modules land; then the selected item is shown again.
+      DropDimension(window, p, wParam);
       HighlightOperation(v.windowDc, gOps.selected, gOps.selected == nullptr, 0, 0);
       SetPartViewMode(gOps.selected == kStockNode ? kPromptModifyStock : kPromptModifyOperation);
       break;
@@ -340,13 +350,11 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case kPromptEditDimension:
-      // A release away from the edited value closes the editor (mode 61, a move sent at the
-      // point) once the dimension module lands.
+      ReleaseWhileEditing(window, p);
       break;
     case kPromptPlacePaste:
       v.savedMode = kPromptPlacePaste;
-      // The drag feedback is brought to the point and the operations placed here
-      // (PlaceSelectedOperations) once the placement feedback module lands.
+      PlaceSelectedOperations(window, v.windowDc, wParam, lParam);
       v.extentLock = 0;
       v.extent = {0, 0, 0};
       break;
@@ -366,8 +374,7 @@ LRESULT PartViewDoubleClick(HWND window, WPARAM wParam, LPARAM lParam) {
   if (mode != kPromptSelect && mode != kPromptModifyOperation && mode != kPromptModifyDimension) return 0;
   ListNode* op = PickOperation(window, PointOf(lParam), OperationList);
   if (!op) return 0;
-  // An open dimension editor on another selection must close first (EndDimensionEdit) once the
-  // dimension module lands.
+  if (!CloseDimensionEditor()) return 0;
   if (!(wParam & MK_CONTROL)) ClearSelection();
   if (IsNodeSelected(op))
     DeselectOperation(op);
@@ -398,10 +405,12 @@ LRESULT PartViewRightDown(HWND window, WPARAM wParam, LPARAM lParam) {
       if (Mode() == kPromptPositionOperation) {
         RotateToolBy(&CurrentTool, step);
         ShowRotation(CurrentTool.rotation);
-        // The placement feedback is redrawn here once the placement feedback module lands.
+        RedrawPlacementFeedback();
+      } else {
+        RotateSelectionOutlines(&CurrentTool, step);
+        ShowRotation(CurrentTool.rotation);
+        DrawDragFeedback(window, v.windowDc, CurrentMouseKeys(), CursorClientPoint(window), &CurrentTool, 0, 1);
       }
-      // Pasting turns the drag outlines by the step (RotateSelectionOutlines) and shows their
-      // rotation once the placement feedback module lands.
       break;
     }
     case kPromptNoMachine:
@@ -433,8 +442,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       // Modify Operation opens on the selected item here (DoModifyOperation) once the Modify
       // dialog module lands.
     } else if (key == VK_ESCAPE) {
-      // An open dimension editor is closed first (EndDimensionEdit; a refusal stops here) once
-      // the dimension module lands.
+      if (!CloseDimensionEditor()) return 0;
       ShowViewCursor(v.arrowCursor);
       SelectNothing(v.windowDc);
       if (mode == kPromptModifyDimension || mode == kPromptDimensionArrow) SetPartViewMode(kPromptModifyOperation);
@@ -465,9 +473,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       v.rotateCursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(id));
       ShowViewCursor(v.rotateCursor);
     } else if (key == VK_ESCAPE && mode == kPromptPlacePaste) {
-      // The drag feedback is erased, the drag outlines and the paste list freed and the tool, mode,
-      // cursor and prompt saved before pasting come back here once the placement feedback module
-      // lands (it keeps what it saved at BeginPlacingSelection).
+      CancelPlacingSelection(window);
     } else if (key == VK_SPACE && first && !IsBrakeTool()) {
       StepDatum();
     }
@@ -500,8 +506,7 @@ LRESULT PartViewKeyUp(HWND window, WPARAM wParam, LPARAM lParam) {
       ShowViewCursor(v.pressCursor);
       if (v.rotateCursor) DestroyCursor(v.rotateCursor);
       v.rotateCursor = nullptr;
-      // The cursor for the tool's rotation is chosen here (SetRotateCursor) once the placement
-      // feedback module lands.
+      SetRotateCursor(GetModuleHandle(nullptr), &CurrentTool, v.shiftMirror);
       return 0;
     }
   }

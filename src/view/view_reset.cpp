@@ -2,7 +2,10 @@
 // call per layer rather than one per module.
 #include "view/view_reset.h"
 
+#include "view/add_operation.h"
+#include "view/dimension_view.h"
 #include "view/part_view.h"
+#include "view/placement_feedback.h"
 #include "view/render.h"
 #include "view/surface.h"
 #include "view/view_frame_links.h"
@@ -14,4 +17,8 @@ void ResetViewForTest() {
   DrawSurfaceReset();
   PartViewStateReset();
   ViewFrameLinksReset();
+  PlacementFeedbackReset();
+  AddOperationReset();
+  gPlacingLinks = {};
+  DimEditStateReset();
 }

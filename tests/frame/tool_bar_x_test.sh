@@ -12,24 +12,7 @@ fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
 }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-work=$(mktemp -d)
-xvfb="" pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/x_server.sh"
 export VARENLOK_MENULOG=$work/menus.log
 
 start() {  # [ENV=VALUE...] -- ARGS: a fresh user each time
