@@ -14,7 +14,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils libxcb1-dev locales
   libxkbcommon-dev
-  python3"
+  python3
+  poppler-utils"
 
 install_missing() {
   local missing=()

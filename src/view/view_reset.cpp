@@ -1,6 +1,7 @@
 // The view layer's one reset for tests, over the resets of its modules, so that a fixture makes one
 // call per layer rather than one per module.
 #include "view/view_reset.h"
+#include "view/print.h"
 
 #include "view/part_view.h"
 #include "view/render.h"
@@ -14,4 +15,5 @@ void ResetViewForTest() {
   DrawSurfaceReset();
   PartViewStateReset();
   ViewFrameLinksReset();
+  ResetPrintingForTest();
 }
