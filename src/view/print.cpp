@@ -82,7 +82,7 @@ HWND PrintOwner() { return gViewFrameLinks.frameWindow ? gViewFrameLinks.frameWi
 int InitPrintDlg() {
   if (!gPrint.dlgReady) {
     std::memset(&gPrint.dlg, 0, sizeof gPrint.dlg);
-    gPrint.dlg.lStructSize = 66;
+    gPrint.dlg.lStructSize = sizeof gPrint.dlg;  // the layer's record
     gPrint.dlg.nFromPage = gPrint.dlg.nMinPage = 1;
     gPrint.dlg.nToPage = gPrint.dlg.nMaxPage = 9999;
     gPrint.dlg.nCopies = 1;
