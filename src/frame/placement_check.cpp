@@ -35,10 +35,12 @@ int BringPlacementOnScreen(int* showCommand, RECT* normal, const RECT* screen) {
     changed = 1;
   }
   if (screen->right <= screen->left || screen->bottom <= screen->top) return changed;
-  // A frame whose title bar lies fully on the screen is left where the user put it.
+  // A frame whose title bar is on the screen is left where the user put it (a maximised frame's
+  // borders stand a few pixels outside it).
+  constexpr LONG kTitleRow = 8;
   bool reachable = normal->right > normal->left && normal->bottom > normal->top &&
-                   normal->left < screen->right && normal->right > screen->left && normal->top >= screen->top &&
-                   normal->top < screen->bottom;
+                   normal->left < screen->right && normal->right > screen->left &&
+                   normal->top + kTitleRow >= screen->top && normal->top + kTitleRow < screen->bottom;
   if (reachable) return changed;
   FitSpan(&normal->left, &normal->right, screen->left, screen->right);
   FitSpan(&normal->top, &normal->bottom, screen->top, screen->bottom);
