@@ -14,6 +14,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   fonts-liberation fonts-dejavu-core
   xvfb xauth x11-utils libxcb1-dev locales
   libxkbcommon-dev
+  libxcb-xtest0-dev
+  openbox
   python3
   poppler-utils"
 

@@ -25,6 +25,11 @@ function(vl_module name)
   endif()
 endfunction()
 
+# The sanitizers' settings of every test run. The leak check does not follow __tls_get_addr: with
+# this system's C library the records it keeps of dynamic TLS can hold garbage ranges, and the
+# check then crashes at exit (depending only on how the heap happened to be laid out).
+set(VL_SANITIZER_ENV "LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 # vl_tests(<folder> LIBS <targets>...): test program test_<folder> from tests/<folder>/*.cpp,
 # every case labelled <folder>. A folder that brings its own main.cpp links gtest without main.
 function(vl_tests folder)
@@ -54,7 +59,7 @@ function(vl_tests folder)
   # The discovery script splits every list-valued property into separate arguments, so only the
   # first variable would arrive: set the environment from a script of our own that ctest reads
   # after the discovered tests exist.
-  set(env "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENV}")
+  set(env "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;${VL_SANITIZER_ENV};${ARG_ENV}")
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
   file(WRITE ${env_script}
     "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")

@@ -151,7 +151,7 @@ void ModeChosen(HWND dlg, int axis, unsigned mode) {
 }
 
 void Init(HWND dlg, PatternDialogParam* p) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   PatternWindow& w = gPatWindow;
   w = PatternWindow{};
   w.param = p;
@@ -251,7 +251,7 @@ LRESULT PatternMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int RunPatternDialog(PatternDialogParam* param) {
   HWND owner = gDocumentLinks.partViewWindow ? gDocumentLinks.partViewWindow() : nullptr;
-  return RunModalDialog(owner, "PATTERN", PatternMsgProc, reinterpret_cast<LPARAM>(param)) == 1 ? 1 : 0;
+  return RunDialog(owner, PatternMsgProc, "PATTERN", reinterpret_cast<LPARAM>(param)) == 1 ? 1 : 0;
 }
 
 int ModifyPattern(PlacementRecord* placement, Vec3* offset) {

@@ -42,7 +42,7 @@ int InfoFields(InfoField (&out)[9]) {
 }
 
 void Init(HWND dlg) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   InfoField f[9];
   for (int i = 0, n = InfoFields(f); i < n; ++i) {
     char text[256];
@@ -86,7 +86,7 @@ void Ok(HWND dlg) {
 
 }  // namespace
 
-int DoDocumentInfo(HWND frame) { return static_cast<int>(RunModalDialog(frame, "PART_INFO", DocInfoMsgProc, 0)); }
+int DoDocumentInfo(HWND frame) { return static_cast<int>(RunDialog(frame, DocInfoMsgProc, "PART_INFO", 0)); }
 
 LRESULT DocInfoMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
@@ -105,12 +105,12 @@ LRESULT DocInfoMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
-int DoAbout(HWND frame) { return static_cast<int>(RunModalDialog(frame, "AboutQX", AboutMsgProc, 0)); }
+int DoAbout(HWND frame) { return static_cast<int>(RunDialog(frame, AboutMsgProc, "AboutQX", 0)); }
 
 LRESULT AboutMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
-      CenterDialogOverFrame(dlg);
+      CenterOverFrame(dlg, 0);
       const char* version = gDocumentLinks.productVersion && gDocumentLinks.productVersion[0]
                                 ? gDocumentLinks.productVersion
                                 : ProgramVersion()->productVersion;

@@ -187,12 +187,12 @@ int EndNotesWalk(NotesWalk* w) {
   return 1;
 }
 
-int DoDocumentNotes(HWND owner) { return static_cast<int>(RunModalDialog(owner, "DOC_NOTES", DocNotesMsgProc, 0)); }
+int DoDocumentNotes(HWND owner) { return static_cast<int>(RunDialog(owner, DocNotesMsgProc, "DOC_NOTES", 0)); }
 
 LRESULT DocNotesMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      CenterDialogOverFrame(dlg);
+      CenterOverFrame(dlg, 0);
       BeginNotesWalk(&gNotesWalk);
       Show(dlg);
       EnableWindow(GetDlgItem(dlg, kNotesDefault), TRUE);

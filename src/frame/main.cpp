@@ -1,55 +1,35 @@
-// The program entry of Varenlok: starts the platform layer, registers the frame window class,
-// shows the frame and runs the message loop until the frame is closed.
+// The program's entry: the command line (every argument after the program's name, joined by single
+// blanks) is the operations file to open; the rest of the start-up is WinMain's.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/startup.h"
 #include "platform/app.h"
-#include "platform/cursor.h"
-#include "platform/gdi.h"
-#include "platform/message.h"
 #include "platform/window.h"
 
 namespace {
 
-const char kFrameClass[] = "VARENLOK";
-const char kFrameTitle[] = "Varenlok";
-
-LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
-  }
+// Without a display the window system's start would abort the process with a page of text.
+bool DisplayMissing() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0 &&
+      std::strncmp(platform, "wayland", 7) != 0)
+    return false;  // a platform that needs no display (offscreen, say)
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0');
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (DisplayMissing()) {
+    std::fprintf(stderr, "varenlok: no display to show its windows on (set DISPLAY to an X server)\n");
+    return 1;
+  }
   PlatformInit(argc, argv);
-  WNDCLASS wc{};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = WndProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_APPWORKSPACE + 1));
-  wc.lpszClassName = kFrameClass;
-  if (RegisterClass(&wc) == 0) {
-    PlatformShutdown();
-    return -1;
-  }
-  // Overlapped window with clip-children, at the default place and size.
-  HWND frame = CreateWindowEx(0, kFrameClass, kFrameTitle, 0x02CF0000, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-  if (frame == nullptr) {
-    PlatformShutdown();
-    return 2;
-  }
-  ShowWindow(frame, SW_SHOW);
-  UpdateWindow(frame);
-  MSG msg{};
-  while (GetMessage(&msg, nullptr, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  UnregisterClass(kFrameClass, nullptr);
+  int code = WinMain(nullptr, nullptr, GetCommandLineArgs(), SW_SHOWDEFAULT);
   PlatformShutdown();
-  return static_cast<int>(msg.wParam);
+  return code;
 }

@@ -7,6 +7,8 @@
 
 #include "platform/app.h"
 #include "platform/gdi_internal.h"
+#include "platform/internal.h"
+#include "platform/ui_internal.h"
 
 namespace {
 
@@ -39,8 +41,17 @@ BOOL PlatformInit(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);
   InstallInputFilter();
+  InstallClassicLook();
   QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
     if (HWND h = WindowOfWidget(now)) FocusArrived(h);
+  });
+  // The program becoming active or inactive as a whole: every top-level window hears of it.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive && state != Qt::ApplicationInactive) return;
+    WPARAM active = state == Qt::ApplicationActive ? TRUE : FALSE;
+    for (HWND top : TopLevelWindows()) {
+      if (LiveWindow(top)) SendMessage(top, WM_ACTIVATEAPP, active, 0);
+    }
   });
   GetTickCount();
   return TRUE;

@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QPushButton>
 #include <QApplication>
 #include <cstring>
@@ -23,6 +26,7 @@ void ResetPrintDialogHook();
 namespace {
 
 constexpr char kOpenClass[] = "OPENFILEDIALOG";
+const QSize kOpenSize(620, 400);
 
 struct FileState : UiPart {
   OPENFILENAME* ofn = nullptr;
@@ -53,26 +57,6 @@ LRESULT OpenProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
-
-QWidget* MakeOpen(HWND, QWidget* parent) {
-  auto* fd = new QFileDialog(parent);
-  fd->setOption(QFileDialog::DontUseNativeDialog);
-  fd->setOption(QFileDialog::HideNameFilterDetails);
-  fd->setFileMode(QFileDialog::ExistingFile);
-  fd->setAcceptMode(QFileDialog::AcceptOpen);
-  return fd;
-}
-
-struct Registrar {
-  Registrar() {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = OpenProc;
-    wc.lpszClassName = kOpenClass;
-    RegisterSystemClass(wc, MakeOpen);
-  }
-};
-const Registrar gRegistrar;
 
 // "*.qxo" matches "A.QXO" too: each letter of a pattern becomes a class of both cases.
 std::string AnyCase(const std::string& pattern) {
@@ -141,6 +125,64 @@ QString Complete(const QString& chosen, const QString& dir, const char* defExt) 
   return path;
 }
 
+// The dialog's own check that the chosen file exists comes after the name is completed, as the
+// platform's does: "cover-plate" opens "cover-plate.qxo".
+class OpenDialog : public QFileDialog {
+ public:
+  explicit OpenDialog(QWidget* parent) : QFileDialog(parent) {}
+  std::string defExt;
+
+  void accept() override {
+    QStringList files = selectedFiles();
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (files.size() == 1 && !defExt.empty() && edit != nullptr && !QFileInfo(files.front()).exists()) {
+      QString completed = Complete(files.front(), directory().absolutePath(), defExt.c_str());
+      if (QFileInfo(completed).isFile()) {
+        // The typed name takes the file's own name (its extension as on disk); the dialog reads
+        // the name it opens from the field.
+        QString typed = edit->text();
+        edit->setText(typed.left(typed.lastIndexOf(QLatin1Char('/')) + 1) + QFileInfo(completed).fileName());
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
+QWidget* MakeOpen(HWND, QWidget* parent) {
+  auto* fd = new OpenDialog(parent);
+  fd->setOption(QFileDialog::DontUseNativeDialog);
+  fd->setOption(QFileDialog::HideNameFilterDetails);
+  fd->setFileMode(QFileDialog::ExistingFile);
+  fd->setAcceptMode(QFileDialog::AcceptOpen);
+  fd->setSizeGripEnabled(false);
+  return fd;
+}
+
+struct Registrar {
+  Registrar() {
+    WNDCLASS wc{};
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = OpenProc;
+    wc.lpszClassName = kOpenClass;
+    RegisterSystemClass(wc, MakeOpen);
+  }
+};
+const Registrar gRegistrar;
+
+// The list's columns share its width: the name takes what the size, type and date leave.
+void ShowWholeColumns(QFileDialog* fd) {
+  fd->setViewMode(QFileDialog::Detail);
+  // No list of places beside the files: the classic dialog has none, and it showed no focus.
+  if (auto* places = fd->findChild<QWidget*>(QStringLiteral("sidebar"))) places->hide();
+  for (auto* tree : fd->findChildren<QTreeView*>()) {
+    QHeaderView* h = tree->header();
+    h->setStretchLastSection(false);
+    h->setMinimumSectionSize(40);
+    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+}
+
 BOOL Finish(OPENFILENAME* ofn, const QString& path) {
   std::string bytes = ToCp1252(path);
   if (FromCp1252(bytes.c_str(), bytes.size()) != path) {
@@ -198,8 +240,8 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
 
   HWND owner = TopLevelOf(LiveWindow(ofn->hwndOwner) ? ofn->hwndOwner : nullptr);
   HWND dlg = CreateWindowEx(0, kOpenClass, ofn->lpstrTitle != nullptr ? ofn->lpstrTitle : "Open",
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 560, 380, owner, nullptr,
-                            ofn->hInstance, nullptr);
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, kOpenSize.width(),
+                            kOpenSize.height(), owner, nullptr, ofn->hInstance, nullptr);
   if (dlg == nullptr) {
     gCommon.error = CDERR_INITIALIZATION;
     return FALSE;
@@ -207,9 +249,17 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   auto state = std::make_unique<FileState>();
   state->ofn = ofn;
   Ui(dlg)->control = std::move(state);
-  auto* fd = qobject_cast<QFileDialog*>(dlg->widget);
-  fd->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  auto* fd = static_cast<OpenDialog*>(dlg->widget);
+  fd->defExt = ofn->lpstrDefExt != nullptr ? ofn->lpstrDefExt : "";
+  // Fixed in size, with only Close in its caption, centred over its owner (or the screen).
+  fd->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint);
   fd->setWindowModality(Qt::ApplicationModal);
+  fd->setFixedSize(kOpenSize);
+  QRect around = LiveWindow(owner) ? owner->host->frameGeometry() : QRect(QPoint(0, 0), ScreenPixels());
+  QRect place(QPoint(0, 0), kOpenSize);
+  place.moveCenter(around.center());
+  fd->move(place.topLeft());
   fd->setDirectory(dir);
   QStringList names;
   for (const Filter& f : filters) {
@@ -222,6 +272,7 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
     fd->selectNameFilter(names[static_cast<int>(index)]);
   }
   if (!initial.isEmpty()) fd->selectFile(initial);
+  ShowWholeColumns(fd);
   if (ofn->Flags & OFN_SHOWHELP) {
     if (auto* grid = qobject_cast<QGridLayout*>(fd->layout())) {
       auto* help = new QPushButton(QStringLiteral("&Help"), fd);

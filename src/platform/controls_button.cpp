@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/ui_internal.h"
+#include "platform/dialog_internal.h"
 
 namespace {
 
@@ -279,6 +279,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         DrawOwnerNow(hwnd, ODA_FOCUS);
       }
       if (hwnd->style & BS_NOTIFY) NotifyParent(hwnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+      if (LiveWindow(hwnd) && Dialog(hwnd->parent) != nullptr) ShowDefaultFrame(hwnd->parent);
       return 0;
     default: break;
   }

@@ -198,6 +198,8 @@ QFont DialogQtFont() {
   QFont f(QStringLiteral("Liberation Sans"));
   f.setPixelSize(11);
   f.setStyleStrategy(QFont::NoAntialias);
+  // Whole-pixel advances: with fractional ones a space can shrink to a letter gap at this size.
+  f.setHintingPreference(QFont::PreferFullHinting);
   return f;
 }
 
@@ -207,7 +209,11 @@ QFont ControlFont(HWND hwnd) {
   UiWindow* ui = FindUi(hwnd);
   if (ui != nullptr) {
     GdiObject* o = LiveObject(ui->font);
-    if (o != nullptr && o->type == OBJ_FONT) return QtFontOf(o->logFont, 1.0);
+    if (o != nullptr && o->type == OBJ_FONT) {
+      QFont f = QtFontOf(o->logFont, 1.0);
+      f.setHintingPreference(QFont::PreferFullHinting);
+      return f;
+    }
   }
   return DialogQtFont();
 }
@@ -218,7 +224,8 @@ void SetUpControlWidget(HWND hwnd, QWidget* widget, UINT ctlColorMessage) {
   widget->setProperty("vlRouteKeys", true);
   widget->installEventFilter(Filter());
   widget->setMouseTracking(true);
-  (void)hwnd;
+  // A control disabled by its style is disabled from the start (EnableWindow(FALSE) on it changes nothing).
+  widget->setEnabled(!(hwnd->style & WS_DISABLED));
 }
 
 LRESULT CopyOut(const std::string& text, char* buffer, int size) {

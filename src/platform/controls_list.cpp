@@ -166,6 +166,11 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       l->doItemsLayout();
       return 0;
     case LB_GETHORIZONTALEXTENT: return s->extent;
+    case LB_GETITEMHEIGHT: {
+      // Every line of our lists has the same height: the row's, or the font's line when the list is empty.
+      int h = count > 0 ? l->sizeHintForRow(0) : -1;
+      return h > 0 ? h : l->fontMetrics().height();
+    }
     case LB_SETSEL: {
       if (Single(hwnd)) return LB_ERR;
       auto which = static_cast<int>(lParam);

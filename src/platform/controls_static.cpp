@@ -2,6 +2,7 @@
 // that follows it), icons named by the window text, and the plain frames and rectangles.
 #include <QLabel>
 #include <QPixmap>
+#include <cstdlib>
 
 #include "platform/resource.h"
 #include "platform/ui_internal.h"
@@ -47,6 +48,11 @@ void ShowIcon(HWND hwnd, HICON icon) {
   if (QLabel* l = Label(hwnd)) {
     if (icon != nullptr) l->setPixmap(QPixmap::fromImage(icon->image));
     else l->clear();
+    // An icon static takes the icon's size, as a template gives it none.
+    if (icon != nullptr && Kind(hwnd) == SS_ICON && hwnd->host->size() != icon->image.size()) {
+      hwnd->host->resize(icon->image.size());
+      if (hwnd->created) SyncGeometryFromWidget(hwnd);
+    }
   }
 }
 
@@ -55,7 +61,13 @@ void Refresh(HWND hwnd) {
   if (l == nullptr) return;
   DWORD k = Kind(hwnd);
   if (k == SS_ICON) {
-    if (!hwnd->text.empty()) ShowIcon(hwnd, LoadIcon(hwnd->instance, hwnd->text.c_str()));
+    // "#32515" names an icon by number, as a template writes it.
+    const std::string& t = hwnd->text;
+    if (t.size() > 1 && t[0] == '#') {
+      ShowIcon(hwnd, LoadIcon(hwnd->instance, MAKEINTRESOURCE(static_cast<unsigned>(std::atoi(t.c_str() + 1)))));
+    } else if (!t.empty()) {
+      ShowIcon(hwnd, LoadIcon(hwnd->instance, t.c_str()));
+    }
     return;
   }
   if (IsText(k)) l->setText(Shown(hwnd));

@@ -30,13 +30,16 @@ HWND FirstTabStop(HWND dialog) {
   return nullptr;
 }
 
+bool IsPushButton(HWND c) {
+  DWORD type = c->style & BS_TYPEMASK;
+  return c->cls->name == kButtonClass && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+// The dialog's default button: DM_SETDEFID's, else the template's BS_DEFPUSHBUTTON (kept apart
+// from the styles, which move with the focus).
 HWND DefaultButton(HWND dialog) {
   DialogState* d = Dialog(dialog);
-  if (d != nullptr && d->defId != 0) return GetDlgItem(dialog, d->defId);
-  for (HWND c : dialog->children) {
-    if (std::strcmp(c->cls->name.c_str(), kButtonClass) == 0 && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return c;
-  }
-  return nullptr;
+  return d != nullptr && d->defId != 0 ? GetDlgItem(dialog, d->defId) : nullptr;
 }
 
 bool ClosingAllowed(HWND dialog) {
@@ -83,12 +86,10 @@ LRESULT DialogDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       HWND b = DefaultButton(hwnd);
       return b != nullptr ? static_cast<LRESULT>(MAKELONG(static_cast<WORD>(b->id), DC_HASDEFID)) : 0;
     }
-    case DM_SETDEFID: {
-      if (HWND old = DefaultButton(hwnd)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    case DM_SETDEFID:
       if (d != nullptr) d->defId = static_cast<int>(wParam);
-      if (HWND now = GetDlgItem(hwnd, static_cast<int>(wParam))) SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+      ShowDefaultFrame(hwnd);
       return TRUE;
-    }
     case WM_NEXTDLGCTL: {
       HWND to = lParam ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
       FocusDialogControl(hwnd, to);
@@ -145,6 +146,17 @@ void RegisterDialogClass() {
   wc.cbWndExtra = DLGWINDOWEXTRA;
   wc.lpszClassName = kDialogClass;
   RegisterSystemClass(wc, nullptr);
+}
+
+void ShowDefaultFrame(HWND dialog) {
+  if (Dialog(dialog) == nullptr) return;
+  HWND focus = GetFocus();
+  HWND framed = LiveWindow(focus) && focus->parent == dialog && IsPushButton(focus) ? focus : DefaultButton(dialog);
+  for (HWND c : std::vector<HWND>(dialog->children)) {
+    if (!LiveWindow(c) || !IsPushButton(c)) continue;
+    DWORD want = c == framed ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    if ((c->style & BS_TYPEMASK) != want) SendMessage(c, BM_SETSTYLE, want, TRUE);
+  }
 }
 
 void FocusDialogControl(HWND dialog, HWND control) {
@@ -213,11 +225,15 @@ HWND BuildDialog(HINSTANCE module, const char* name, HWND owner, DLGPROC proc, L
     dlg->host->resize(dlg->host->size() + (r.size() - client.size()));
     SyncGeometryFromWidget(dlg);
   }
-  Qt::WindowFlags flags = Qt::Dialog;
-  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  // Only the caption buttons the style asks for; fixed in size unless it has a sizing border.
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
   else flags |= Qt::FramelessWindowHint;
-  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if ((style & WS_SYSMENU) && (style & WS_MINIMIZEBOX)) flags |= Qt::WindowMinimizeButtonHint;
+  if ((style & WS_SYSMENU) && (style & WS_MAXIMIZEBOX)) flags |= Qt::WindowMaximizeButtonHint;
   dlg->host->setWindowFlags(flags);
+  if (!(style & WS_THICKFRAME)) dlg->host->setFixedSize(dlg->host->size());
   if (modal) dlg->host->setWindowModality(Qt::ApplicationModal);
   if (points > 0 && face != nullptr) d->font = CreateFont(-MulDiv(points, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
                                                           DEFAULT_CHARSET, 0, 0, 0, 0, face);
@@ -235,6 +251,7 @@ HWND BuildDialog(HINSTANCE module, const char* name, HWND owner, DLGPROC proc, L
       return nullptr;
     }
     if (d->font != nullptr) SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(d->font), FALSE);
+    if (d->defId == 0 && IsPushButton(c) && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) d->defId = static_cast<int>(id);
   }
   // A static's mnemonic moves the focus to the next control that takes it.
   const auto& kids = dlg->children;

@@ -12,7 +12,7 @@ struct DialogState : UiPart {
   bool closeGreyed = false;  // the system menu's Close is greyed: the user cannot close it
   LRESULT result = 0;
   HWND lastFocus = nullptr;  // the control that had the focus when the dialog was left
-  int defId = 0;             // DM_SETDEFID; 0: the BS_DEFPUSHBUTTON control
+  int defId = 0;             // the default button: DM_SETDEFID, else the template's BS_DEFPUSHBUTTON
   HFONT font = nullptr;      // the template's font, when it names one
   QSize base;                // dialog base units in pixels
   HINSTANCE module = nullptr;
@@ -21,6 +21,8 @@ struct DialogState : UiPart {
 };
 
 DialogState* Dialog(HWND hwnd);
+// Puts the default frame on the focused push button, else on the dialog's default button.
+void ShowDefaultFrame(HWND dialog);
 // Gives a control the focus as the dialog's keys do (an edit's text is then all selected).
 void FocusDialogControl(HWND dialog, HWND control);
 // Runs the modal dialog's loop until EndDialog (or WM_QUIT); scripted answers play the user.

@@ -1,4 +1,4 @@
-// The environment's test hooks: the auto-answer log and the program-directory override.
+// The environment's test hooks: the auto-answer log, the menu log and the program-directory override.
 // The variables are read at every call, so a test may set them at any time.
 #include "platform/env_hooks.h"
 
@@ -26,6 +26,20 @@ void Escape(std::string* out, const char* text) {
 }
 
 }  // namespace
+
+bool MenuLogEnabled() { return EnvValue("VARENLOK_MENULOG") != nullptr; }
+
+void MenuLog(const char* text) {
+  const char* path = EnvValue("VARENLOK_MENULOG");
+  if (path == nullptr) return;
+  std::string line;
+  Escape(&line, text);
+  line += '\n';
+  if (std::FILE* f = std::fopen(path, "ab")) {
+    std::fputs(line.c_str(), f);
+    std::fclose(f);
+  }
+}
 
 bool AutoAnswerEnabled() { return EnvValue("VARENLOK_AUTOANSWER") != nullptr; }
 

@@ -1,6 +1,7 @@
 // Keyboard input: Qt keys to virtual keys, the key state, the thread keyboard hook, and the
 // application event filter that shows each key to the hook first and turns it into our messages.
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
@@ -77,9 +78,19 @@ bool EnabledChain(HWND hwnd) {
   return true;
 }
 
+// The window of ours whose input a widget's is; none for a dialog of Qt's own (a message box)
+// sitting on one of our windows, even a disabled one: its keys and clicks stay its own.
+HWND InputWindowOf(QWidget* w) {
+  HWND hwnd = WindowOfWidget(w);
+  if (hwnd == nullptr) return nullptr;
+  QWidget* top = w->window();
+  if (top != hwnd->host->window() && qobject_cast<QDialog*>(top) != nullptr) return nullptr;
+  return hwnd;
+}
+
 bool HandleKey(QWidget* receiver, QKeyEvent* ke) {
   bool press = ke->type() == QEvent::KeyPress;
-  HWND hwnd = WindowOfWidget(receiver);
+  HWND hwnd = InputWindowOf(receiver);
   if (hwnd != nullptr && !EnabledChain(hwnd)) return true;
   NoteModifiers(ke->modifiers());
   int vk = VirtualKeyOf(ke->key(), ke->modifiers());
@@ -143,7 +154,7 @@ class InputFilter : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel: {
         if (!obj->isWidgetType()) return false;
-        HWND hwnd = WindowOfWidget(static_cast<QWidget*>(obj));
+        HWND hwnd = InputWindowOf(static_cast<QWidget*>(obj));
         return hwnd != nullptr && !EnabledChain(hwnd);  // a disabled window takes no input
       }
       default: return false;

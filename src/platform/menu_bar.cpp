@@ -169,6 +169,16 @@ void Fill(HMENU popup) {
       SendMessage(mm->owner, WM_MENUSELECT, MAKEWPARAM(what, MenuSelectFlags(item)), reinterpret_cast<LPARAM>(popup));
     });
   }
+  if (MenuLogEnabled()) {
+    std::string line;
+    for (QAction* a : q->actions()) {
+      if (!line.empty()) line += " | ";
+      line += a->isSeparator() ? std::string("-") : ToCp1252(a->text());
+      if (!a->isSeparator() && !a->isEnabled()) line += " [grey]";
+      if (a->isChecked()) line += " [check]";
+    }
+    MenuLog(line.c_str());
+  }
 }
 
 void AboutToHide(HMENU popup) {

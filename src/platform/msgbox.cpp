@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QEventLoop>
 
@@ -12,6 +13,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/internal.h"
+#include "platform/ui_internal.h"
 #include "platform/message.h"
 #include "platform/env_hooks.h"
 
@@ -77,13 +79,16 @@ int ShowQt(HWND owner, const char* text, const char* caption, UINT type) {
   QMessageBox box(OwnerWidget(owner));
   box.setWindowTitle(FromCp1252(caption));
   box.setText(FromCp1252(text));
+  // The layer's own icons, as its icon statics show them.
+  unsigned icon = 0;
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    case MB_ICONHAND: icon = kIconHand; break;
+    case MB_ICONQUESTION: icon = kIconQuestion; break;
+    case MB_ICONEXCLAMATION: icon = kIconExclamation; break;
+    case MB_ICONASTERISK: icon = kIconAsterisk; break;
     default: break;
   }
+  if (icon != 0) box.setIconPixmap(QPixmap::fromImage(SystemIconImage(icon)));
   std::vector<int> ids = ButtonsOf(type);
   std::vector<QPushButton*> buttons;
   for (int id : ids) buttons.push_back(box.addButton(StandardOf(id)));
@@ -103,7 +108,15 @@ int ShowQt(HWND owner, const char* text, const char* caption, UINT type) {
     WakeMessageLoop();
   });
   box.setWindowModality(Qt::ApplicationModal);
+  // Fixed in size, with Close alone in the caption, as the layer's dialogs.
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint);
   box.show();
+  box.setFixedSize(box.size());
+  // The box takes the keyboard, and gives the activation back to its owner when it ends, as the
+  // platform's boxes do (no window manager may be there to do either).
+  box.activateWindow();
+  box.raise();
   bool quit = false;
   int exitCode = 0;
   while (!done) {
@@ -123,10 +136,10 @@ int ShowQt(HWND owner, const char* text, const char* caption, UINT type) {
   int answer = def;
   for (std::size_t i = 0; i < ids.size(); ++i)
     if (box.clickedButton() == buttons[i]) answer = ids[i];
-  if (quit) {
-    box.hide();
-    PostQuitMessage(exitCode);
-  }
+  box.hide();
+  if (HWND top = owner != nullptr ? TopLevelOf(owner) : nullptr; LiveWindow(top) && IsWindowVisible(top))
+    SetActiveWindow(top);
+  if (quit) PostQuitMessage(exitCode);
   return answer;
 }
 

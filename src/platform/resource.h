@@ -43,8 +43,13 @@ const char* FindString(HINSTANCE module, UINT id);
 // so it stays valid after a library is freed; null when the module has none ("BLANK" is absent
 // on purpose: draw nothing). A NULL module asks for the platform's own bitmaps, which are none.
 HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name);
-// The module's icon; one shared object per icon (DestroyIcon is not needed). NULL module: none.
+// The module's icon; one shared object per icon (DestroyIcon is not needed). NULL module: none,
+// but for the platform's message icons below, which any module gives.
 HICON LoadIcon(HINSTANCE module, LPCSTR name);
+inline LPCSTR const IDI_HAND = MAKEINTRESOURCE(32513);
+inline LPCSTR const IDI_QUESTION = MAKEINTRESOURCE(32514);
+inline LPCSTR const IDI_EXCLAMATION = MAKEINTRESOURCE(32515);
+inline LPCSTR const IDI_ASTERISK = MAKEINTRESOURCE(32516);
 // The module's cursors are loaded by LoadCursor(module, id) (platform/cursor.h) through the
 // loader the resources install with the cursor code.
 

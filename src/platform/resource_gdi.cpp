@@ -8,6 +8,7 @@
 #include "platform/module_internal.h"
 #include "platform/resource.h"
 #include "platform/resource_image.h"
+#include "platform/ui_internal.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name) {
 }
 
 HICON LoadIcon(HINSTANCE module, LPCSTR name) {
+  if (IS_INTRESOURCE(name) && name >= IDI_HAND && name <= IDI_ASTERISK) {
+    return LoadSystemIcon(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(name)));
+  }
   if (module == nullptr) return nullptr;
   return Shared(module, name, kResourceIcon);
 }

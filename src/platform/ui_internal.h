@@ -2,6 +2,8 @@
 // src/platform): the per-window UI record, the control widgets' common base and helpers.
 #pragma once
 #include <QFont>
+#include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -49,6 +51,14 @@ void SetUpControlWidget(HWND hwnd, QWidget* widget, UINT ctlColorMessage);
 QFont ControlFont(HWND hwnd);
 // The dialog font as Qt draws it.
 QFont DialogQtFont();
+// The classic palette (the system colours) as Qt's.
+QPalette ClassicPalette();
+// The platform's message icons (IDI_HAND .. IDI_ASTERISK by number), drawn by the layer.
+constexpr unsigned kIconHand = 32513, kIconQuestion = 32514, kIconExclamation = 32515, kIconAsterisk = 32516;
+QImage SystemIconImage(unsigned id);
+HICON LoadSystemIcon(unsigned id);
+// One look for every window: the classic style, palette and dialog font, application-wide.
+void InstallClassicLook();
 // A text pointer that is really a small number (an id passed as a name), or NULL.
 inline bool IsAtomText(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 // The program text of a control's Qt string, and back.

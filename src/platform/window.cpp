@@ -357,8 +357,24 @@ BOOL DestroyWindow(HWND hwnd) {
       break;
     }
   }
+  // The active window going away hands the activation on, to its owner first, as the platform
+  // does: otherwise the keyboard would be left with no window at all.
+  HWND next = nullptr;
+  if (hwnd->parent == nullptr && GetActiveWindow() == hwnd) {
+    if (LiveWindow(hwnd->owner) && !hwnd->owner->destroying && IsWindowVisible(hwnd->owner)) {
+      next = hwnd->owner;
+    } else {
+      for (HWND t : TopLevelWindows()) {
+        if (t != hwnd && LiveWindow(t) && !t->destroying && IsWindowVisible(t) && IsWindowEnabled(t)) {
+          next = t;
+          break;
+        }
+      }
+    }
+  }
   hwnd->host->hide();
   hwnd->style &= ~WS_VISIBLE;
+  if (next != nullptr) SetActiveWindow(next);
   std::function<void(HWND)> mark = [&](HWND h) {
     h->destroying = true;
     for (HWND c : h->children) mark(c);

@@ -235,6 +235,31 @@ BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 
 // Rectangle helpers.
+// A top-level window's placement: how it is shown and where it stands when shown normal
+// (44 bytes, as the settings store it).
+constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+struct WINDOWPLACEMENT {
+  UINT length;  // sizeof(WINDOWPLACEMENT)
+  UINT flags;
+  UINT showCmd;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;  // screen coordinates of the normal window rectangle
+};
+static_assert(sizeof(WINDOWPLACEMENT) == 44);
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// Puts the window at its normal rectangle, moved and cut into the screen's available area, and
+// shows it as showCmd says; a minimised placement opens normal (a frame must not come back as an
+// icon nobody sees). The minimised and maximised positions are the window system's business.
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
+
+// Mouse capture: the window gets every mouse message until ReleaseCapture, wherever the pointer
+// is; the window that loses it gets WM_CAPTURECHANGED.
+HWND SetCapture(HWND hwnd);  // the window that had the capture
+BOOL ReleaseCapture();
+HWND GetCapture();
+
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(RECT* rect);
 BOOL CopyRect(RECT* dst, const RECT* src);

@@ -37,7 +37,14 @@ void MoveChildrenWithClient(HWND hwnd, QPoint oldOffset) {
 
 // Raising a top-level window where the platform can (the offscreen one cannot, and says so).
 void RaiseHost(QWidget* host) {
-  if (!host->isWindow() || QGuiApplication::platformName() != QLatin1String("offscreen")) host->raise();
+  if (host->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  host->raise();
+  // Topmost windows stay above the others even where no window manager keeps them there.
+  if (!host->isWindow()) return;
+  for (HWND top : TopLevelWindows()) {
+    if (LiveWindow(top) && top->host != host && (top->exStyle & WS_EX_TOPMOST) && top->host->isVisible())
+      top->host->raise();
+  }
 }
 
 bool IsAncestorOrSelf(HWND ancestor, HWND hwnd) {

@@ -7,6 +7,24 @@ inline constexpr int kWindowCreationText = 2;  // "Internal error:\nWindow creat
 inline constexpr int kMemoryText = 3;          // "Memory could not be allocated."
 inline constexpr int kReallocFailedText = 18;  // "Memory could not be re-allocated."
 
+// The frame: its class and resource names, texts, messages and setting names.
+inline constexpr int kClassRegistrationText = 1;   // "Internal error:\nClass registration failed"
+inline constexpr int kCouldNotReadText = 6;        // "Could not read from file."
+inline constexpr int kPostMissingText = 21;        // "Varenlok could not find the library file:\n\n"
+inline constexpr int kOpenFilterText = 1000;       // "Operation Files(*.QXO)|*.qxo|All Files(*.*)|*.*|"
+inline constexpr int kFrameClassText = 1003;       // "VARENLOK": the class, main menu and accelerators
+inline constexpr int kUntitledText = 1004;         // "untitled"
+inline constexpr int kHelpFileText = 1005;         // "VARENLOK.HLP"
+inline constexpr int kLogoIconText = 1006;         // "QXLOGO"
+inline constexpr int kReportIconText = 1007;       // "QXREPORT"
+inline constexpr int kRecentKeyText = 1489;        // "File1": the last character is the slot's digit
+inline constexpr int kMaximizeChildrenText = 1751; // "Maximize Children"
+inline constexpr int kPlacementKeyText = 1752;     // "Varenlok": the frame's placement
+inline constexpr int kPostKeyText = 1905;          // "Post", then the number
+inline constexpr int kVendorKeyText = 1505;        // "Vendor": the fabricator's name and file
+inline constexpr int kFoldText = 25000;            // "&Fold\tF5"
+inline constexpr int kUnfoldText = 25001;          // "Un&fold\tF5"
+
 // Settings and directories.
 inline constexpr int kCreateDirectoryText = 22;  // "The directory:\n\n%s\n\ndoes not exist.  Do you want to create it?"
 inline constexpr int kWarningText = 496;         // "Warning"
@@ -53,6 +71,7 @@ inline constexpr int kPromptEditDimension = 65;       // "Edit the dimension.  P
 inline constexpr int kPromptPlacePaste = 66;          // "Position the paste operation(s).  Hit [Esc] to cancel."
 inline constexpr int kPromptDimensionArrow = 67;      // "Drag the dimension to a new reference."
 inline constexpr int kPromptContextMenu = 68;         // "Choose a context menu item."
+inline constexpr int kPromptOpeningPart = 99;         // (none) a part is being opened and rebuilt
 
 // The machining's failures.
 inline constexpr int kNoWorkText = 10001;            // "Operation performs no work on part."

@@ -30,7 +30,7 @@ void RepaintCurrent(HWND dlg, int before) {
 }
 
 void Init(HWND dlg) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   for (int i = 0; i < kColorSlotCount; ++i) {
     char name[64] = "";
     LoadString(nullptr, kColorKeyFirst + static_cast<unsigned>(i), name, sizeof name);
@@ -124,4 +124,4 @@ LRESULT ColorsMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int ColorsDialog(HWND owner) { return RunModalDialog(owner, "SET_COLORS", ColorsMsgProc, 0) == 1 ? 1 : 2; }
+int ColorsDialog(HWND owner) { return RunDialog(owner, ColorsMsgProc, "SET_COLORS", 0) == 1 ? 1 : 2; }

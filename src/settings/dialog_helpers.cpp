@@ -73,19 +73,26 @@ int CheckedFieldLeft(HWND dialog, int id, const int* checked, int count, const i
   return 0;
 }
 
-LRESULT RunModalDialog(HWND owner, const char* name, DLGPROC proc, LPARAM param) {
-  return DialogBoxParam(nullptr, name, owner ? owner : FrameWindow(), proc, param);
+LRESULT RunDialog(HWND owner, DLGPROC proc, const char* templateName, LPARAM param) {
+  return DialogBoxParam(nullptr, templateName, owner ? owner : FrameWindow(), proc, param);
 }
 
-void CenterDialogOverFrame(HWND dialog) {
+void CenterOverFrame(HWND dialog, int verticalOffset) {
+  RECT d;
+  if (!GetWindowRect(dialog, &d)) return;
   HWND over = FrameWindow();
   if (!over) over = GetParent(dialog);
-  RECT d, p;
-  if (!GetWindowRect(dialog, &d)) return;
-  if (!over || !GetWindowRect(over, &p)) p = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  int x = p.left + ((p.right - p.left) - (d.right - d.left)) / 2;
-  int y = p.top + ((p.bottom - p.top) - (d.bottom - d.top)) / 2;
-  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT area;
+  if (over && GetClientRect(over, &area)) {
+    POINT origin{0, 0};
+    ClientToScreen(over, &origin);
+    OffsetRect(&area, origin.x, origin.y);
+  } else {
+    area = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  int x = area.left + ((area.right - area.left) - (d.right - d.left)) / 2;
+  int y = area.top + ((area.bottom - area.top) - (d.bottom - d.top)) / 2 + verticalOffset;
+  SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 void ShowDialogHelp(HWND dialog, unsigned context) { WinHelp(dialog, nullptr, HELP_CONTEXT, context); }

@@ -26,12 +26,14 @@ void EndDialogOrReject(HWND dialog, int result, int bad);
 // Save Settings' answer: a bad field is rejected, else the settings are kept and Cancel reads Close.
 void SavedOrReject(HWND dialog, int bad);
 
-// Runs the program's dialog template `name` modally with `proc`, owned by `owner` or, without one,
-// by the frame; the result exactly as the dialog ended (-1 when it could not be made). This and
-// the centring stand where the frame's own dialog runner will.
-LRESULT RunModalDialog(HWND owner, const char* name, DLGPROC proc, LPARAM param);
-// Centres the dialog over the frame window (without one: over its owner, else the screen).
-void CenterDialogOverFrame(HWND dialog);
+// Runs the program's dialog template `templateName` modally with `proc`, owned by `owner` or,
+// without one, by the frame; the result exactly as the dialog ended (-1 when it could not be made).
+// Every modal dialog of the program goes through it.
+LRESULT RunDialog(HWND owner, DLGPROC proc, const char* templateName, LPARAM param);
+// Moves the dialog, keeping its size and Z order and without repainting, so that its centre lies on
+// the centre of the frame's client area shifted down by verticalOffset; without a frame, over its
+// owner, else the screen. Every dialog calls it at its initialisation.
+void CenterOverFrame(HWND dialog, int verticalOffset);
 // The dialog's Help button: its own help context.
 void ShowDialogHelp(HWND dialog, unsigned context);
 

@@ -74,7 +74,7 @@ int ValidateAll(HWND dlg) {
 }
 
 void Init(HWND dlg) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   BeginDisplayDialog(&gDispWindow.fields, &gDispWindow.state);
   for (const char* name : kViewNames) {
     SendDlgItemMessage(dlg, kDispViewCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -180,14 +180,14 @@ LRESULT DisplayMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int DoDisplayOptions(HWND frame) { return RunModalDialog(frame, "DISPLAY", DisplayMsgProc, 0) == 1 ? 1 : 0; }
+int DoDisplayOptions(HWND frame) { return RunDialog(frame, DisplayMsgProc, "DISPLAY", 0) == 1 ? 1 : 0; }
 
 LRESULT PanZoomMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   PanZoomField fields[6];
   PanZoomFieldTable(fields);
   switch (message) {
     case WM_INITDIALOG:
-      CenterDialogOverFrame(dlg);
+      CenterOverFrame(dlg, 0);
       BeginPanZoomDialog(&gPanZoomFields);
       for (const PanZoomField& field : fields) SetDlgItemText(dlg, field.id, field.text);
       return TRUE;
@@ -206,6 +206,6 @@ LRESULT PanZoomMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int PanZoomDialog(HWND owner) {
-  LRESULT r = RunModalDialog(owner, "PAN_ZOOM", PanZoomMsgProc, 0);
+  LRESULT r = RunDialog(owner, PanZoomMsgProc, "PAN_ZOOM", 0);
   return r == 1 ? 1 : 2;
 }

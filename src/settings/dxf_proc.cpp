@@ -57,7 +57,7 @@ int ValidateAll(HWND dlg) {
 }
 
 void Init(HWND dlg) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   BeginDxfDialog(&gDxfWindow.fields, &gDxfWindow.state);
   AddStrings(dlg, kDxfLayerCombo, kKeyDxfLayerFirst, kDxfLayerCount);
   AddStrings(dlg, kDxfLayerColour, kDxfColourNameFirst, kDxfColourCount);
@@ -131,14 +131,14 @@ LRESULT DxfOptionsMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
-int DoDxfOptions(HWND frame) { return RunModalDialog(frame, "DXF_OUT", DxfOptionsMsgProc, 0) == 1 ? 1 : 2; }
+int DoDxfOptions(HWND frame) { return RunDialog(frame, DxfOptionsMsgProc, "DXF_OUT", 0) == 1 ? 1 : 2; }
 
 LRESULT DirectoriesMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   DirectoryField fields[4];
   DirectoryFieldTable(fields);
   switch (message) {
     case WM_INITDIALOG:
-      CenterDialogOverFrame(dlg);
+      CenterOverFrame(dlg, 0);
       BeginDirectoriesDialog(&gDirectoryFields);
       for (const DirectoryField& field : fields) {
         SendDlgItemMessage(dlg, field.id, EM_LIMITTEXT, kDirectorySize - 1, 0);
@@ -169,5 +169,5 @@ LRESULT DirectoriesMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int DoDirectoryOptions(HWND frame) {
-  return RunModalDialog(frame, "DIRECTORIES", DirectoriesMsgProc, 0) == 1 ? 1 : 2;
+  return RunDialog(frame, DirectoriesMsgProc, "DIRECTORIES", 0) == 1 ? 1 : 2;
 }

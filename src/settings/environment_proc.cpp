@@ -67,7 +67,7 @@ int ValidateAll(HWND dlg) {
 }
 
 void Init(HWND dlg) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   BeginEnvironmentDialog(&gEnvWindow.fields, &gEnvWindow.state);
   for (const char* name : kUnitNames) {
     SendDlgItemMessage(dlg, kEnvUnitsCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -129,6 +129,6 @@ LRESULT EnvironmentMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int DoEnvironmentOptions(HWND frame) {
-  LRESULT r = RunModalDialog(frame, "ENVIRONMENT", EnvironmentMsgProc, 0);
+  LRESULT r = RunDialog(frame, EnvironmentMsgProc, "ENVIRONMENT", 0);
   return r == 1 || r == 2 ? static_cast<int>(r) : 0;
 }

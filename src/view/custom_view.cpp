@@ -129,7 +129,7 @@ void Init(HWND dlg) {
     ClientToScreen(view, &origin);
     SetWindowPos(dlg, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
   } else {
-    CenterDialogOverFrame(dlg);  // before the first part view exists
+    CenterOverFrame(dlg, 0);  // before the first part view exists
   }
   d.openRotation = gView.customRotation;
   d.openElevation = gView.customElevation;
@@ -255,7 +255,7 @@ int CustomScrollPosition(double currentDegrees, int code, int thumb, int limit) 
 }
 
 int DoCustomViewpoint(HWND frame) {
-  LRESULT r = RunModalDialog(frame, "CUSTOM_VIEW", CustomViewMsgProc, 0);
+  LRESULT r = RunDialog(frame, CustomViewMsgProc, "CUSTOM_VIEW", 0);
   if (r == 1 && frame) PostMessage(frame, WM_COMMAND, kCustomViewCommand, 0);
   return static_cast<int>(r);
 }

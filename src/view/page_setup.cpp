@@ -71,7 +71,7 @@ void EnableScale(HWND dlg, int on) {
 }
 
 void Init(HWND dlg) {
-  CenterDialogOverFrame(dlg);
+  CenterOverFrame(dlg, 0);
   CheckDlgButton(dlg, kPageCenter, gPageSetup.center ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(dlg, gPageSetup.fit ? kPageFit : kPageScale, BST_CHECKED);
   EnableScale(dlg, !gPageSetup.fit);
@@ -179,7 +179,7 @@ double GetPageBottomMargin() { return gPageSetup.bottom; }
 const char* GetPageHeader() { return gPageSetup.header; }
 const char* GetPageFooter() { return gPageSetup.footer; }
 
-int DoPageSetup(HWND frame) { return static_cast<int>(RunModalDialog(frame, "PAGESETUP", PageSetupMsgProc, 0)); }
+int DoPageSetup(HWND frame) { return static_cast<int>(RunDialog(frame, PageSetupMsgProc, "PAGESETUP", 0)); }
 
 LRESULT PageSetupMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

@@ -171,7 +171,7 @@ int PageInRange(int page, int ranged, int from, int to) {
 LRESULT PrintCancelMsgProc(HWND dlg, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
-      CenterDialogOverFrame(dlg);
+      CenterOverFrame(dlg, 0);
       char text[80] = "";
       GetDlgItemText(dlg, kPrintingText, text, sizeof text);
       std::size_t n = std::strlen(text);

@@ -1,7 +1,13 @@
 // Common dialogs and printing: the open dialog's hook, filter without case, default extension and
 // buffer rules; the print dialogs keeping their printer; a printer DC with its page size, margins and
 // resolution printing a line and text to a PDF file; page count, and an abort that keeps nothing.
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QStringList>
 
 #include <cstdio>
@@ -146,6 +152,61 @@ TEST_F(CommonDialogTest, TheOpenDialogRefusesWhatItCannotHand) {
   char file[128] = "";
   OPENFILENAME ofn = Ofn(file, sizeof file, nullptr, dir_.c_str());
   EXPECT_FALSE(GetOpenFileName(&ofn));
+}
+
+// The dialog itself, typed into: a name without its extension and Enter open the file with the
+// default extension (the dialog's own existence check comes after the completion).
+TEST_F(CommonDialogTest, TheOpenDialogOpensANameTypedWithoutItsExtension) {
+  Touch("cover-plate.qxo");
+  Touch("BRACKET.QXO");
+  struct Case {
+    const char* typed;
+    const char* opened;
+  };
+  for (const Case& c : {Case{"cover-plate", "cover-plate.qxo"}, Case{"bracket", "BRACKET.QXO"},
+                        Case{"cover-plate.qxo", "cover-plate.qxo"}}) {
+    static std::string typed;
+    static int refusals;
+    typed = c.typed;
+    refusals = 0;
+    // Plays the user once the dialog is up: types the name and presses Enter; a box that refuses
+    // the name is counted and closed, and the dialog then cancelled, so that nothing hangs.
+    auto* player = new QTimer;
+    player->setInterval(20);
+    int* rounds = new int(0);
+    QObject::connect(player, &QTimer::timeout, [player, rounds] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        ++refusals;
+        box->done(0);
+        return;
+      }
+      auto* fd = qobject_cast<QFileDialog*>(modal);
+      if (fd == nullptr) return;
+      if (++*rounds > 1) {
+        fd->reject();
+        return;
+      }
+      auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      edit->setFocus();
+      edit->setText(QString::fromStdString(typed));
+      // Posted, so that a box the key brings up runs outside this round and the next one sees it.
+      QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    });
+    player->start();
+    char file[256] = "";
+    char title[128] = "";
+    OPENFILENAME ofn = Ofn(file, sizeof file, title, dir_.c_str());
+    ofn.Flags &= ~static_cast<DWORD>(OFN_ENABLEHOOK);
+    BOOL opened = GetOpenFileName(&ofn);
+    player->stop();
+    delete player;
+    delete rounds;
+    EXPECT_TRUE(opened) << c.typed;
+    EXPECT_EQ(refusals, 0) << c.typed;
+    EXPECT_EQ(std::string(file), dir_ + "/" + c.opened) << c.typed;
+  }
 }
 
 DEVMODE PdfMode(const std::string& path, short dpi) {

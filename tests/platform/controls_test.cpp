@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resource.h"
 #include "platform/test_qt.h"
 #include "ui_fixture.h"
 
@@ -321,6 +322,26 @@ TEST_F(ControlsTest, ADisabledStaticShowsItsTextInThePlatformsGrey) {
   EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::WindowText),
             QColor(GetRValue(grey), GetGValue(grey), GetBValue(grey)));
   EXPECT_NE(grey, GetSysColor(COLOR_BTNFACE));
+}
+
+// An icon static named "#32515", as a template writes it, shows the platform's exclamation icon
+// at the icon's own size (a template gives it none).
+TEST_F(ControlsTest, AnIconStaticShowsThePlatformsIconAtItsSize) {
+  HWND top = OwnerWindow(RecordingClass("IconOwner"));
+  HWND icon = Make(top, kStaticClass, SS_ICON, 42, "#32515", 0, 0);
+  ASSERT_NE(icon, nullptr);
+  RECT r;
+  GetClientRect(icon, &r);
+  EXPECT_EQ(r.right, 32);
+  EXPECT_EQ(r.bottom, 32);
+  auto shown = reinterpret_cast<HICON>(SendMessage(icon, STM_GETICON, 0, 0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(LoadIcon(nullptr, IDI_EXCLAMATION), shown);
+  QImage img = TestWindowWidget(icon)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int yellow = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) yellow += (img.pixel(x, y) & 0xFFFFFF) == 0xFFFF00;
+  EXPECT_GT(yellow, 100);  // the warning triangle
 }
 
 TEST_F(ControlsTest, ButtonChecksFollowTheirKindAndRadioGroups) {

@@ -2,7 +2,9 @@
 // The log records what a user would have seen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -150,6 +152,33 @@ TEST_F(RealMessageBoxes, ReturnThePressedButtonAndSitOnTheirOwner) {
     EXPECT_EQ(parent, c.owner ? TestWindowWidget(owner) : nullptr);
   }
   EXPECT_TRUE(MessageBoxLog().empty());
+  DestroyWindow(owner);
+}
+
+// A box on one of the program's windows takes its own keys, even while that window is disabled
+// (a box from a field check under a modal dialog): Escape answers Cancel, Tab moves between buttons.
+TEST_F(RealMessageBoxes, TakeTheirOwnKeysOverADisabledOwner) {
+  HWND owner = CreateWindowEx(0, RecordingClass("KeyedOwner"), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                              100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  for (bool disabled : {false, true}) {
+    EnableWindow(owner, disabled ? FALSE : TRUE);
+    QString focusAfterTab;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      box->activateWindow();
+      box->defaultButton()->setFocus();
+      QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QApplication::sendEvent(box->focusWidget(), &tab);
+      if (auto* b = qobject_cast<QAbstractButton*>(box->focusWidget())) focusAfterTab = b->text();
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(box->focusWidget(), &esc);
+      if (box->isVisible()) box->done(0);  // the key went astray: end the box all the same
+    });
+    EXPECT_EQ(MessageBox(owner, "Keys", "Varenlok", MB_OKCANCEL), IDCANCEL) << disabled;
+    EXPECT_EQ(focusAfterTab, QString("Cancel")) << disabled;
+  }
   DestroyWindow(owner);
 }
 

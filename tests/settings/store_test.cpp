@@ -181,8 +181,6 @@ class MessageBoxesTest : public ::testing::Test {
     std::size_t count = 0;
     const ResourceString* program = ProgramStrings(&count);
     strings_.assign(program, program + count);
-    // The frame's title, should the program's table not carry it yet.
-    if (!FindString(nullptr, 1002)) strings_.push_back({1002, "Varenlok"});
     longText_ = std::string(600, 'q');
     strings_.push_back({64001, "Operation tool record not found."});
     strings_.push_back({64002, longText_.c_str()});
@@ -219,7 +217,7 @@ TEST_F(MessageBoxesTest, ErrorsAndQuestionsTakeTheirTextsById) {
   const auto& log = MessageBoxLog();
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0].text, "Operation tool record not found.");
-  EXPECT_EQ(log[0].caption, FindString(nullptr, 1002));
+  EXPECT_EQ(log[0].caption, "Varenlok");  // the program's title, string 1002 of its own table
   EXPECT_EQ(log[0].type, MB_OK | MB_ICONEXCLAMATION);
   EXPECT_EQ(log[1].caption, "Warning");
   EXPECT_EQ(log[1].text, std::string(512, 'q'));  // at most 512 characters

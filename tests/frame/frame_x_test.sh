@@ -1,0 +1,272 @@
+#!/usr/bin/env bash
+# The real program under a real X server (Xvfb, the xcb platform, input through XTEST): without a
+# display it says so; with one, each shipped sample shows the splash, then the frame with the main
+# menu and the part where the camera puts it; the menus opened by mouse and keys show their greyed
+# items; the views and the fold change the picture and the menus' marks; File/Exit ends with 0; an unreadable file says "Could not read from file." and
+# leaves an untitled frame that still works.
+# Usage: frame_x_test.sh VARENLOK XCHECK SOURCE_DIR SAMPLES_DIR SHOT_DIR   (77: no Xvfb, skipped)
+set -u
+program=$1 xcheck=$2 source=$3 samples=$4 shots=$5
+picture=$source/src/resources/bitmaps/3.bmp
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# Without a display: one line, and not 0.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
+status=$?
+[ $status -ne 0 ] || fail "without a display the program exited 0"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "without a display it said more than one line: $out"
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
+  exit 77
+fi
+work=$(mktemp -d)
+xvfb=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# The server picks a free display itself and writes its number, so parallel runs never collide.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb did not start:"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export VARENLOK_MENULOG=$work/menus.log
+
+# A fresh user for every run: no settings, so the default shop and the default placement apply.
+start() {
+  rm -rf "$work/home" "$work/menus.log"
+  mkdir -p "$work/home"
+  XDG_CONFIG_HOME=$work/home XDG_DATA_HOME=$work/home "$program" "$@" 2>"$work/stderr.log" &
+  pid=$!
+}
+
+# Waits for the program's end: its exit status, or 124 when it does not end.
+finish() {
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+    return 124
+  fi
+  wait "$pid"
+  local s=$?
+  pid=""
+  return $s
+}
+
+# Opens a popup with the given input and prints its line of the menu log (the last one written
+# once the log has settled: a popup may be filled more than once as it opens).
+popup() {
+  : >"$work/menus.log"
+  "$xcheck" "$@"
+  for _ in $(seq 1 30); do
+    if [ -s "$work/menus.log" ]; then
+      sleep 0.3
+      tail -n1 "$work/menus.log"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "(no popup opened)"
+  return 1
+}
+
+expect_in() {  # TEXT WANTED WHAT
+  case "$1" in *"$2"*) ;; *) fail "$3: \"$2\" not in: $1" ;; esac
+}
+
+# The splash: the picture at its size in the middle of the screen, drawn from its pixel (1, 1)
+# inside a 3-pixel frame; a click ends it.
+check_splash() {
+  local geo id x y
+  geo=$("$xcheck" wait-size 360 220 20000) || { fail "no splash appeared"; return; }
+  read -r id x y _ _ <<<"$geo"
+  [ "$x" -eq $(((1280 - 360) / 2)) ] && [ "$y" -eq $(((1024 - 220) / 2)) ] || fail "the splash is not centred: $geo"
+  local ok=0
+  for _ in $(seq 1 50); do
+    ok=1
+    for p in "20 20" "150 60" "75 180" "100 130" "300 205"; do
+      set -- $p
+      want=$("$xcheck" bmppixel "$picture" $(($1 + 1)) $(($2 + 1)))
+      got=$("$xcheck" pixel $((x + 3 + $1)) $((y + 3 + $2)))
+      [ "$want" = "$got" ] || ok=0
+    done
+    [ $ok -eq 1 ] && break
+    sleep 0.1
+  done
+  [ $ok -eq 1 ] || { "$xcheck" shot "$shots/splash.ppm"; fail "the splash does not show its picture (shot splash.ppm)"; }
+  "$xcheck" click $((x + 180)) $((y + 110))
+  "$xcheck" gone "$id" 5000 || fail "a click did not end the splash"
+}
+
+# The round rings of a colour (punch 0000ff by default, drill 800000) inside the part view (the frame
+# below its menu bar): "CX CY" for each patch as wide as it is high with the background at its middle.
+rings() {
+  "$xcheck" blobs "${1:-0000ff}" "$fx" $((fy + 50)) "$fw" $((fh - 50)) |
+    awk '$3 >= 8 && ($3 - $4 <= 2 && $4 - $3 <= 2) && $5 == "ffffff" { print $1, $2 }'
+}
+
+# The rings' box: "COUNT WIDTH/HEIGHT" of the rectangle their centres span.
+ring_box() {
+  awk '{ n++; if (n == 1 || $1 < x0) x0 = $1; if (n == 1 || $1 > x1) x1 = $1;
+         if (n == 1 || $2 < y0) y0 = $2; if (n == 1 || $2 > y1) y1 = $2 }
+       END { printf "%d %.3f\n", n, (y1 > y0) ? (x1 - x0) / (y1 - y0) : 0 }'
+}
+
+# The part's picture as the camera predicts it: seen from the top, the holes' rings lie where the
+# part puts them (their centres span the holes' rectangle, so its width-to-height ratio is the
+# part's); seen from the front, the sheet is edge-on and no hole shows as a ring; unfolding turns
+# the upright flange's holes into rings too.
+check_picture() {  # NAME
+  local box
+  "$xcheck" key ctrl+t F4
+  sleep 1
+  case "$1" in
+    cover-plate)
+      box=$(rings | ring_box)
+      awk -v b="$box" 'BEGIN { split(b, v, " "); exit !(v[1] == 4 && v[2] > 1.73 && v[2] < 1.77) }' ||
+        fail "cover-plate from the top: want the 4 holes' rings spanning 7 x 4 in, got $box"
+      "$xcheck" key ctrl+f F4
+      sleep 1
+      [ -z "$(rings)" ] || fail "cover-plate from the front shows rings: $(rings | tr '\n' ' ')"
+      "$xcheck" blobs 0000ff "$fx" $((fy + 50)) "$fw" $((fh - 50)) |
+        awk 'NR == 1 { y = $2 } $2 - y > 2 || y - $2 > 2 { bad = 1 } END { exit bad || NR == 0 }' ||
+        fail "cover-plate from the front: the holes are not on one line"
+      ;;
+    angle-bracket)
+      box=$(rings | ring_box)
+      [ "${box%% *}" -eq 2 ] || fail "the folded bracket from the top: want the base's 2 rings, got $box"
+      "$xcheck" key F5
+      sleep 1
+      "$xcheck" key F4
+      sleep 1
+      box=$(rings | ring_box)
+      awk -v b="$box" 'BEGIN { split(b, v, " "); exit !(v[1] == 4 && v[2] > 1.97 && v[2] < 2.03) }' ||
+        fail "the unfolded bracket from the top: want 4 rings spanning 4 x 2 in, got $box"
+      "$xcheck" key F5
+      ;;
+    tapped-strap)
+      # Three drilled holes on the strap's middle line, 1.5 in apart.
+      rings 800000 | sort -n | awk 'NR == 1 { x = $1; y = $2 } NR == 2 { d = $1 - x; m = $1 }
+          { if ($2 - y > 2 || y - $2 > 2) bad = 1 } NR == 3 { e = $1 - m; if (e - d > 2 || d - e > 2) bad = 1 }
+          END { exit bad || NR != 3 }' || fail "the strap from the top: want 3 drilled rings evenly on a line, got $(rings 800000 | tr '\n' ' ')"
+      ;;
+  esac
+  "$xcheck" key ctrl+i F4
+}
+
+frame_geo=""
+frame_id=""
+wait_frame() {
+  frame_geo=$("$xcheck" wait-titled Varenlok 800 4000 20000) || { fail "no frame appeared"; return 1; }
+  read -r frame_id fx fy fw fh <<<"$frame_geo"
+  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
+  sleep 0.5
+}
+
+for name in angle-bracket cover-plate tapped-strap; do
+  echo "--- $name"
+    start "$samples/$name.qxo"
+  check_splash
+  wait_frame || { finish; continue; }
+  # The menus by mouse: File's title at the left of the bar.
+  file=$(popup click $((fx + 14)) $((fy + 10)))
+  expect_in "$file" "&Save [grey]" "File, opened by the mouse"
+  expect_in "$file" "&Close" "File"
+  expect_in "$file" "&1 $samples/$name.qxo" "File's recent entry"
+  "$xcheck" key Escape Escape
+  # The rest by their keys: each popup's line of the menu log holds the items as shown.
+  while IFS='|' read -r key what items; do
+    shown=$(popup key "$key")
+    IFS=';' read -ra wanted <<<"$items"
+    for item in "${wanted[@]}"; do expect_in "$shown" "$item" "$what"; done
+    "$xcheck" key Escape Escape
+  done <<'MENUS'
+alt+e|Edit|&Undo\tCtrl+Z [grey];&Redo\tCtrl+A [grey];Cu&t\tCtrl+X [grey];&Copy\tCtrl+C [grey];&Paste\tCtrl+V [grey];&Delete\tDel [grey];&Modify Operation...\tEnter [grey];&Stock...
+alt+v|View|&Isometric -3D\tCtrl+I [check];Custom &Viewpoint...
+alt+c|Construct|Select &Tool...\tCtrl+Shift+S [grey];Select &Pattern [grey];&Deselect Tool [grey];&Add Operation...\tCtrl+Shift+A [grey];Un&fold\tF5;Auto &Rebuild [check]
+alt+o|Options|&Environment...;D&XF Output...
+alt+w|Window|&Cascade [grey];&Tile [grey];&Design [check]
+alt+h|Help|&Contents;&About Varenlok...
+MENUS
+  check_picture "$name"
+  # The eight views and the fold by their keys, seen in the menus' marks.
+  for step in "ctrl+t|&Top\tCtrl+T [check]" "ctrl+f|&Front\tCtrl+F [check]" "ctrl+r|&Right\tCtrl+R [check]" \
+              "ctrl+shift+t|&Bottom\tCtrl+Shift+T [check]" "ctrl+shift+f|B&ack\tCtrl+Shift+F [check]" \
+              "ctrl+shift+r|&Left\tCtrl+Shift+R [check]" "ctrl+shift+i|&Custom\tCtrl+Shift+I [check]" \
+              "ctrl+i|&Isometric -3D\tCtrl+I [check]"; do
+    "$xcheck" key "${step%%|*}" F4
+    expect_in "$(popup key alt+v)" "${step#*|}" "the view after ${step%%|*}"
+    "$xcheck" key Escape Escape
+  done
+  "$xcheck" key F5
+  expect_in "$(popup key alt+c)" "&Fold\tF5" "Construct after F5"
+  "$xcheck" key Escape Escape alt+f x
+  finish
+  status=$?
+  [ $status -eq 0 ] || { fail "$name: File/Exit ended with $status"; cat "$work/stderr.log"; }
+done
+
+echo "--- an unreadable file"
+printf 'not an operations file' >"$work/junk.qxo"
+start "$work/junk.qxo"
+check_splash
+if wait_frame; then
+  # The reader's own message, then the frame's: each box answered with a click on its OK button.
+  boxes=0
+  while box=$("$xcheck" wait-titled Varenlok 1 799 $([ $boxes -eq 0 ] && echo 20000 || echo 3000)); do
+    read -r box_id bx by bw bh <<<"$box"
+    "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))
+    "$xcheck" gone "$box_id" 5000 || { fail "a click on OK did not close the message box"; break; }
+    boxes=$((boxes + 1))
+    [ $boxes -lt 5 ] || { fail "message boxes without end"; break; }
+  done
+  [ $boxes -ge 1 ] || fail "no message box appeared"
+  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
+  file=$(popup key alt+f)
+  expect_in "$file" "&Print... [grey]" "File of the untitled frame"
+  case "$file" in *"&Save"*) fail "the untitled frame has the main menu: $file" ;; esac
+  "$xcheck" key x
+fi
+finish
+status=$?
+[ $status -eq 0 ] || { fail "after the unreadable file File/Exit ended with $status"; cat "$work/stderr.log"; }
+
+# The message's text, answered by the auto-answer hook.
+rm -f "$work/answers.log"
+VARENLOK_AUTOANSWER=$work/answers.log start "$work/junk.qxo"
+if wait_frame; then
+  for _ in $(seq 1 50); do
+    grep -q "Could not read from file." "$work/answers.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q "Could not read from file." "$work/answers.log" 2>/dev/null || fail "no \"Could not read from file.\""
+  "$xcheck" close "$frame_id"
+fi
+finish
+status=$?
+[ $status -eq 0 ] || fail "closing the frame ended with $status"
+
+[ $failures -eq 0 ] || { "$xcheck" shot "$shots/last.ppm"; echo "$failures failures (shot last.ppm)"; exit 1; }
+echo "all checks passed"
