@@ -154,3 +154,8 @@ inline constexpr int kPerformingText = 20000;     // "Performing %-15s "
 inline constexpr int kPunchingText = 20001;       // "Punching"
 inline constexpr int kDrillingText = 20002;       // "Drilling"
 inline constexpr int kBendingText = 20003;        // "Bending"
+
+// Adding an operation.
+inline constexpr int kMachineUnknownText = 10011;  // "Machine identifier is\nnot recognized."
+inline constexpr int kPatternCancelled = -47;      // the user cancelled a pattern
+inline constexpr int kPatternProgressText = 1105;  // "Performing operation %4u of %4u." (CANCEL template)
