@@ -163,13 +163,15 @@ int ModifyMenuCommand(HWND window, UINT id) {
   OperationRecord* op = OperationOf(gOps.selected);
   if (!op || !op->placement) return 0;
   const std::uint32_t outOfDate = gStock.flags & StockModelOutOfDate;
-  RecordUndo(gOps.selected, UndoOperationModified, 0);
+  // One group with what the command records itself (a previous origin renamed).
+  RecordUndo(gOps.selected, UndoOperationModified, 1);
   const int changed = RecordCommand(op, id);
   if (!changed) {
     gStock.flags = (gStock.flags & ~StockModelOutOfDate) | outOfDate;
     DiscardLastUndo();
     return 0;
   }
+  EndUndoGroup();
   if (gStock.flags & StockModelOutOfDate) {
     RebuildModel(0, 0, 0);
   } else if (window) {

@@ -2,6 +2,7 @@
 // operation, a two-point operation, a pattern and a brake; each command's effect and its undo.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -318,6 +319,56 @@ TEST_F(ModifyMenu, DiscardingAfterARecordingThatKeptNothingDropsNoOlderEntry) {
   EXPECT_EQ(DiscardLastUndo(), 1);
   EXPECT_EQ(DiscardLastUndo(), 0);  // the first entry belongs to the earlier action
   EXPECT_EQ(HistoryCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Bend offset on a brake's start: the offset and the bend shift trade, so the solved point stays.
+// Rotation 0 works on X, 100 on Y; the inside offset is (radius - allowance / 2) along the bend's
+// normal (1, 0) turned by the rotation, signed against the positive offset: 0.0025 x n.
+TEST_F(ModifyMenu, BendOffsetTradesTheOffsetForTheBendShift) {
+  struct Case {
+    double rotation;
+    int axis;
+    double shift;
+  } cases[] = {{0.0, 0, 0.0025}, {100.0, 1, 0.0025 * std::sin(100.0 * 3.14159265358979 / 180.0)}};
+  for (const Case& c : cases) {
+    FreeTestOperations();
+    ClearUndoHistory();
+    PlacementRecord* b = BrakeB();
+    b->rotation = c.rotation;
+    Refer(&b->start, c.axis, RefOriginEdge, 0, 3.0);
+    gOps.selected = GetOperationNode(kIdB);
+    ASSERT_EQ(Solve(), 0);
+    const Vec3 before = TestOperation(kIdB)->placement->startPos;
+    ASSERT_EQ(ModifyMenuCommand(nullptr, kModBendInside), 1) << c.rotation;
+    b = TestOperation(kIdB)->placement;
+    EXPECT_EQ(GetAxisRefCode(c.axis, &b->start), RefOriginEdge | RefBendInside) << c.rotation;
+    EXPECT_NEAR(b->start.bendShifts[c.axis], c.shift, 1e-9) << c.rotation;
+    EXPECT_NEAR(b->start.offsets[c.axis], 3.0 - c.shift, 1e-9) << c.rotation;
+    ASSERT_EQ(Solve(), 0);
+    EXPECT_NEAR(VecDistance(&b->startPos, &before), 0.0, 1e-9) << c.rotation;
+  }
+}
+
+// Origin on an operation while another is the origin: the other is renamed in the same action,
+// and one Undo gives both names back.
+TEST_F(ModifyMenu, OriginMovedFromAnotherOperationIsOneUndoStep) {
+  PlacementRecord* a = SlotA();
+  Punch(kIdH, 3, 4);
+  std::strcpy(a->name, OriginName());
+  gOps.origin = GetOperationNode(kIdA);
+  gOps.selected = GetOperationNode(kIdH);
+  ASSERT_EQ(ModifyMenuCommand(nullptr, kModOrigin), 1);
+  EXPECT_STREQ(TestOperation(kIdH)->placement->name, OriginName());
+  EXPECT_STRNE(TestOperation(kIdA)->placement->name, OriginName());
+  EXPECT_EQ(HistoryCount(), 2);
+  ASSERT_EQ(Undo(), 1);
+  EXPECT_STREQ(TestOperation(kIdA)->placement->name, OriginName());
+  EXPECT_STRNE(TestOperation(kIdH)->placement->name, OriginName());
+  EXPECT_EQ(gUndo.undoCursor, nullptr) << "both entries undone by one Undo";
 }
 
 }  // namespace
