@@ -16,6 +16,8 @@
 #include "model/edge_chain.h"
 #include "model/mass.h"
 #include "model/part_model.h"
+#include "model/punch.h"
+#include "model/tool_outline.h"
 
 constexpr double kLength = 48, kWidth = 96, kThickness = 0.06;
 
@@ -98,4 +100,22 @@ inline void FinishRebuildBench(benchmark::State& state, int n, double volume) {
   EdgeChainReset();
   ListFreeWith(OperationList, FreeOperation);
   OperationList = nullptr;
+}
+
+// The part as the rebuild leaves it: n round punches on the punch grid, cut through the blank.
+inline void MakePunchedPart(ToolRecord* tool, int n) {
+  ResetSheetStock();
+  OperationListStateReset();
+  *tool = RoundPunch();
+  CreateModelLists();
+  CreateStockBlank(kLength, kWidth, kThickness, 0);
+  for (int k = 0; k < n; ++k) {
+    OperationRecord* op = AddResolvedOperation(tool, MachinePunch, PunchGridPoint(k), PunchGridPoint(k), 0);
+    Curve3D* outline = BuildToolOutline(tool, nullptr, &op->placement->startPos, nullptr);
+    SheetFacePair pair = {};
+    int changed = 0;
+    PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
+    CurveFree(outline);
+  }
+  UpdateMassProperties();
 }

@@ -17,6 +17,7 @@
 #include "model/part_model.h"
 #include "model/punch.h"
 #include "model/tool_outline.h"
+#include "offscreen_main.h"
 #include "punched_sheet.h"
 #include "platform/app.h"
 #include "platform/gdi.h"
@@ -32,25 +33,6 @@ namespace {
 
 constexpr int kPunches = 1000;
 
-// The part as the rebuild leaves it: punches on the punch grid.
-void MakePart(ToolRecord* tool) {
-  ResetSheetStock();
-  OperationListStateReset();
-  *tool = RoundPunch();
-  CreateModelLists();
-  CreateStockBlank(kLength, kWidth, kThickness, 0);
-  for (int k = 0; k < kPunches; ++k) {
-    OperationRecord* op = AddResolvedOperation(tool, MachinePunch, PunchGridPoint(k), PunchGridPoint(k), 0);
-    PlacementRecord* p = op->placement;
-    Curve3D* outline = BuildToolOutline(tool, nullptr, &p->startPos, nullptr);
-    SheetFacePair pair = {};
-    int changed = 0;
-    PunchThrough(outline, op, &tool->direction, &pair, &changed, nullptr);
-    CurveFree(outline);
-  }
-  UpdateMassProperties();
-}
-
 void FreePart() {
   ListFreeWith(OperationList, FreeOperation);
   OperationList = nullptr;
@@ -61,7 +43,7 @@ void FreePart() {
 void RenderPunchedPart(benchmark::State& state) {
   const int view = static_cast<int>(state.range(0));
   ToolRecord tool;
-  MakePart(&tool);
+  MakePunchedPart(&tool, kPunches);
   TestSetScreen(1024, 768, 96, 96);
   WNDCLASS wc = {};
   wc.lpfnWndProc = DefWindowProc;
@@ -113,13 +95,4 @@ void RenderPunchedPart(benchmark::State& state) {
 
 BENCHMARK(RenderPunchedPart)->Arg(kViewIsometric)->Arg(kViewTop)->Unit(benchmark::kMillisecond);
 
-// The picture is drawn through the layer's device contexts: its application, on the offscreen platform.
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  PlatformInit(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  PlatformShutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 
 #include "platform/dialog.h"
 #include "platform/types.h"
+#include "view/add_operation.h"
 
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -23,8 +24,7 @@ int QueryCloseDocument();  // 0 while a rebuild runs (after saying so)
 int CloseDocument(HWND frame);
 void CloseAllMdiChildren();
 int SetDocumentSaved(int saved);
-// Discards the whole part: operations, tools, model, camera, notes, undo, selection; prompt 50.
-void ClearPart();
+// ClearPart, which discards the whole part, is the adding module's.
 std::uintptr_t OpenDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Menus.

@@ -13,6 +13,7 @@
 #include "frame/frame_window.h"
 #include "view/part_view.h"
 #include "frame/recent_files.h"
+#include "frame/reports.h"
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "platform/mdi.h"
@@ -157,6 +158,11 @@ void Fabricator(HWND, UINT, WORD, LPARAM) { DoFabricatorOptions(); }
 void Cascade(HWND, UINT, WORD, LPARAM) { SendMessage(gFrame.mdiClientWindow, WM_MDICASCADE, 0, 0); }
 void Tile(HWND, UINT, WORD, LPARAM) { SendMessage(gFrame.mdiClientWindow, WM_MDITILE, 0, 0); }
 void ShopPattern(HWND frame, UINT, WORD, LPARAM) { EnterShopPattern(frame); }
+// F10, F11, F12: the report written and shown, or its open window brought forward.
+void Report(HWND, UINT id, WORD, LPARAM) {
+  for (int i = 0; i < kReportCount; ++i)
+    if (kReportCommands[i] == id) WriteReport(gFrame.appInstance, i, 0);
+}
 void Design(HWND frame, UINT, WORD, LPARAM) { EnterDesign(frame); }
 
 void Help(HWND frame, UINT id, WORD, LPARAM) {
@@ -172,7 +178,7 @@ void Help(HWND frame, UINT id, WORD, LPARAM) {
 
 // Lines with a null handler belong to modules of their own (sequence and find dialogs, the Modify
 // dialog, reference marks, the tool bar, page set-up, the custom viewpoint, adding by dialog, the
-// reports, the document information and About boxes).
+// document information and About boxes).
 const CommandLine kCommandMap[] = {
     {kCmdNextOperation, kCmdPreviousOperation, kNeedsPart, SelectNeighbour},
     {kCmdExportFirst, kCmdExportLast, kNeedsPart, NoAction},
@@ -225,7 +231,7 @@ const CommandLine kCommandMap[] = {
     {kCmdFabricator, kCmdFabricator, kAnyTime, Fabricator},
     {kCmdCascade, kCmdCascade, kNeedsPart, Cascade},
     {kCmdTile, kCmdTile, kNeedsPart, Tile},
-    {kCmdOperationsReport, kCmdMechanicalReport, kNeedsPart, nullptr},
+    {kCmdOperationsReport, kCmdMechanicalReport, kNeedsPart, Report},
     {kCmdShopPattern, kCmdShopPattern, kNeedsPart, ShopPattern},
     {kCmdDesign, kCmdDesign, kNeedsPart, Design},
     {kCmdHelpContents, kCmdHelpContext, kAnyTime, Help},

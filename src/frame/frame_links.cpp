@@ -9,6 +9,7 @@
 #include "document/snap.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
+#include "frame/reports.h"
 #include "view/part_view.h"
 #include "kernel/alloc.h"
 #include "platform/accel.h"
@@ -62,6 +63,12 @@ void RegisterFrameLinks() {
   gSettingsLinks.setCurrentViewIndex = [](int view) { gFrame.currentViewIndex = view; };
   gSettingsLinks.frameWindow = Frame;
   gSettingsLinks.repaintMdiChildren = RepaintMdiChildren;
+  gSettingsLinks.refreshReports = RefreshOpenReports;
+
+  gReportLinks.frameWindow = Frame;
+  gReportLinks.mdiClientWindow = [] { return gFrame.mdiClientWindow; };
+  gReportLinks.documentSaved = [] { return gFrame.documentSaved ? 1 : 0; };
+  gReportLinks.documentFileTime = [](FILETIME* out) { *out = gFrame.documentFileTime; };
 
   gDocumentLinks.currentViewIndex = [] { return gFrame.currentViewIndex; };
   gDocumentLinks.promptMode = [] { return static_cast<int>(gFrame.promptMode); };

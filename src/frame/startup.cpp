@@ -10,6 +10,7 @@
 #include "frame/frame.h"
 #include "frame/frame_links.h"
 #include "frame/frame_state.h"
+#include "frame/reports.h"
 #include "view/part_view.h"
 #include "platform/accel.h"
 #include "platform/cursor.h"
@@ -189,7 +190,7 @@ int ReadVersionInfo() {
 }
 
 int RegisterWindowClasses() {
-  // The tool bar, status bar, report and dimension-editor classes come with their own modules.
+  // The tool bar, status bar and dimension-editor classes come with their own modules.
   WNDCLASS frame{};
   frame.style = CS_HREDRAW | CS_VREDRAW;
   frame.lpfnWndProc = WndProc;
@@ -206,12 +207,14 @@ int RegisterWindowClasses() {
   view.hIcon = frame.hIcon;
   view.lpszClassName = kPartViewClass;
   if (RegisterClass(&view) == 0) return -1;
+  if (RegisterReportClass(gFrame.appInstance) == 0) return -1;
   return 0;
 }
 
 void UnregisterWindowClasses() {
   UnregisterClass(gFrame.frameClass.c_str(), gFrame.appInstance);
   UnregisterClass(kPartViewClass, gFrame.appInstance);
+  UnregisterClass(FindString(nullptr, kReportClassText), gFrame.appInstance);
 }
 
 int RunMessageLoop() {

@@ -13,7 +13,5 @@ QString FromCp1252(const char* text, std::size_t length);
 std::string ToCp1252(const QString& text);
 
 // The same conversions for paths at the system's boundary (file names on Linux are UTF-8), for
-// files, libraries and directories the program names in its own bytes. Bytes of the system's
-// name that are not UTF-8 are taken one by one.
-std::string Cp1252ToUtf8(std::string_view text);
-std::string Utf8ToCp1252(std::string_view text);
+// files, libraries and directories the program names in its own bytes.
+#include "platform/cp1252_text.h"

@@ -1,6 +1,7 @@
 // The part view's window side: the MDI client and its layout, creating the part view, the
 // off-screen picture and its paint, the prompt, rubber bands, scrolling and the links it provides.
 #include "view/part_view.h"
+#include "view/placement_feedback.h"
 
 #include <cstdio>
 
@@ -168,8 +169,7 @@ void PaintPartView(HWND window, HDC dc, HDC memoryDc, const RECT* paint, int par
       gPartView.savedMode = kPromptPositionOperation;
     } else {
       GetToolPlacementDirection(&CurrentTool.direction);
-      // The drag outlines of the pasted operations are rebuilt here (RebuildSelectionOutlines)
-      // once the placement feedback module lands.
+      RebuildSelectionOutlines();
       SetPartViewMode(kPromptPlacePaste);
       gPartView.savedMode = kPromptPlacePaste;
     }
@@ -298,4 +298,5 @@ void RegisterPartViewLinks() {
   };
   gSettingsLinks.clearTopViewOverlay = [] { gPartView.feedbackShown = 0; };
   SetViewRefresh(RefreshForView);
+  RegisterPlacingLinks();
 }

@@ -23,6 +23,8 @@
 #include "view/modify_menu_view.h"
 #include "view/part_view.h"
 #include "view/part_view_internal.h"
+#include "view/add_operation.h"
+#include "view/placement_feedback.h"
 #include "view/render.h"
 #include "view/view_setup.h"
 
@@ -116,9 +118,17 @@ void MirrorTool(bool pressed) {
     CurveFree(CurrentTool.outline);
     CurrentTool.outline = BuildToolOutline(&CurrentTool, nullptr, nullptr, nullptr);
   }
-  // Pasting resets the tool's rotation, rebuilds the drag outlines and turns them back by the old
-  // rotation (RebuildSelectionOutlines, RotateSelectionOutlines) once the placement feedback
-  // module lands; the feedback is redrawn there too (forced).
+  HWND view = gPartView.window;
+  if (Mode() == kPromptPlacePaste) {
+    // The drag outlines are made again for the direction and turned back by the rotation.
+    const double rotation = CurrentTool.rotation;
+    CurrentTool.rotation = 0;
+    RebuildSelectionOutlines();
+    RotateSelectionOutlines(&CurrentTool, rotation);
+    if (view) DrawDragFeedback(view, gPartView.windowDc, CurrentMouseKeys(), CursorClientPoint(view), &CurrentTool, 0, 1);
+  } else if (view) {
+    DrawPlacementFeedback(view, gPartView.windowDc, CurrentMouseKeys(), CursorClientPoint(view), &CurrentTool, 0, 1);
+  }
   ShowRotation(CurrentTool.rotation);
 }
 
@@ -132,7 +142,7 @@ void StepDatum() {
   s.datumInUse = next;
   CurveFree(CurrentTool.outline);
   CurrentTool.outline = BuildToolOutline(&CurrentTool, nullptr, nullptr, nullptr);
-  // The placement feedback is redrawn here once the placement feedback module lands.
+  RedrawPlacementFeedback();
 }
 
 void HoverSelectMode(HWND window, POINT p) {
@@ -185,7 +195,12 @@ void PartViewAutoScrollTick(HWND window) {
   }
   ScreenToClient(window, &p);
   AutoScroll(window, MK_LBUTTON, &p);
-  // In placing the feedback follows the scroll here once the placement feedback module lands.
+  // The scroll moved the picture under the cursor: the feedback follows.
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+  if (PartViewMode() == kPromptPositionOperation)
+    DrawPlacementFeedback(window, gPartView.windowDc, MK_LBUTTON, at, &CurrentTool, 0, 1);
+  else if (PartViewMode() == kPromptPlacePaste)
+    DrawDragFeedback(window, gPartView.windowDc, MK_LBUTTON, at, &CurrentTool, 0, 1);
 }
 
 LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -221,8 +236,7 @@ LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
         MirrorTool(false);
       }
       if ((wParam & MK_LBUTTON) && v.buttonDown) AutoScroll(window, wParam, &p);
-      // The placement feedback is drawn at the point here (DrawPlacementFeedback) once the
-      // placement feedback module lands.
+      if (!v.busy) DrawPlacementFeedback(window, v.windowDc, wParam, lParam, &CurrentTool, 0, 0);
       return 0;
     case kPromptZoomWindow:
     case kPromptSelectWindow:
@@ -237,8 +251,7 @@ LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kPromptPlacePaste:
       if (v.savedMode != kPromptPlacePaste) v.savedMode = kPromptPlacePaste;
-      // The drag feedback is drawn at the point here (DrawDragFeedback) once the placement
-      // feedback module lands.
+      DrawDragFeedback(window, v.windowDc, wParam, lParam, &CurrentTool, 0, 0);
       return 0;
     default:
       break;
@@ -282,8 +295,9 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
       ShowViewCursor(v.arrowCursor);
       break;
     case kPromptPositionOperation:
-      // With a datum in use the cursor jumps to the operation's datum (WarpCursorToOperation)
-      // once the placement feedback module lands.
+      // The press fixes the kept point where the feedback stands; with a datum in use the cursor
+      // jumps to the operation's datum.
+      if (CurrentTool.size.datumInUse != 0) WarpCursorToOperation(window, &v.keptPoint, &CurrentTool, 1);
       break;
     case kPromptZoomWindow:
       v.pressCursor = GetCursor();
@@ -311,9 +325,10 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
   switch (Mode()) {
     case kPromptPositionOperation:
       v.savedMode = kPromptPositionOperation;
-      // The feedback is erased and the operation added at the point here (AddOperation with the
-      // window DC, the keys, the point, the current tool and the scratch placement) once the
-      // adding module lands.
+      if (!RefusePressWhileRebuilding()) {
+        DrawPlacementFeedback(window, v.windowDc, wParam, lParam, &CurrentTool, 1, 0);
+        AddOperation(window, v.windowDc, wParam, lParam, &CurrentTool, &gPlacing.scratch, 0, 0, 0);
+      }
       v.extentLock = 0;
       v.extent = {0, 0, 0};
       break;
@@ -347,8 +362,7 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
       break;
     case kPromptPlacePaste:
       v.savedMode = kPromptPlacePaste;
-      // The drag feedback is brought to the point and the operations placed here
-      // (PlaceSelectedOperations) once the placement feedback module lands.
+      PlaceSelectedOperations(window, v.windowDc, wParam, lParam);
       v.extentLock = 0;
       v.extent = {0, 0, 0};
       break;
@@ -398,10 +412,12 @@ LRESULT PartViewRightDown(HWND window, WPARAM wParam, LPARAM lParam) {
       if (Mode() == kPromptPositionOperation) {
         RotateToolBy(&CurrentTool, step);
         ShowRotation(CurrentTool.rotation);
-        // The placement feedback is redrawn here once the placement feedback module lands.
+        RedrawPlacementFeedback();
+      } else {
+        RotateSelectionOutlines(&CurrentTool, step);
+        ShowRotation(CurrentTool.rotation);
+        DrawDragFeedback(window, v.windowDc, CurrentMouseKeys(), CursorClientPoint(window), &CurrentTool, 0, 1);
       }
-      // Pasting turns the drag outlines by the step (RotateSelectionOutlines) and shows their
-      // rotation once the placement feedback module lands.
       break;
     }
     case kPromptNoMachine:
@@ -465,9 +481,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       v.rotateCursor = LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(id));
       ShowViewCursor(v.rotateCursor);
     } else if (key == VK_ESCAPE && mode == kPromptPlacePaste) {
-      // The drag feedback is erased, the drag outlines and the paste list freed and the tool, mode,
-      // cursor and prompt saved before pasting come back here once the placement feedback module
-      // lands (it keeps what it saved at BeginPlacingSelection).
+      CancelPlacingSelection(window);
     } else if (key == VK_SPACE && first && !IsBrakeTool()) {
       StepDatum();
     }
@@ -500,8 +514,7 @@ LRESULT PartViewKeyUp(HWND window, WPARAM wParam, LPARAM lParam) {
       ShowViewCursor(v.pressCursor);
       if (v.rotateCursor) DestroyCursor(v.rotateCursor);
       v.rotateCursor = nullptr;
-      // The cursor for the tool's rotation is chosen here (SetRotateCursor) once the placement
-      // feedback module lands.
+      SetRotateCursor(GetModuleHandle(nullptr), &CurrentTool, v.shiftMirror);
       return 0;
     }
   }

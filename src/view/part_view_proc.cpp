@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "settings/colors.h"
 #include "view/part_view.h"
+#include "view/placement_feedback.h"
 #include "view/part_view_internal.h"
 #include "view/view_frame_links.h"
 #include "view/view_setup.h"
@@ -145,8 +146,13 @@ void Paint(HWND window) {
     PaintPartView(window, dc, v.memoryDc, &ps.rcPaint, partial, !partial);
     const int mode = PartViewMode();
     if (mode != kPromptRebuilding && mode != kPromptContextMenu) SetPartViewMode(v.savedMode);
-    // In placing the placement feedback is drawn again at the cursor here (DrawPlacementFeedback,
-    // forced) once the placement feedback module lands.
+    // The picture covered the feedback: in placing it is drawn again at the cursor.
+    if (!partial) {
+      if (PartViewMode() == kPromptPositionOperation && !v.busy)
+        DrawPlacementFeedback(window, v.windowDc, CurrentMouseKeys(), CursorClientPoint(window), &CurrentTool, 0, 1);
+      else if (PartViewMode() == kPromptPlacePaste)
+        DrawDragFeedback(window, v.windowDc, CurrentMouseKeys(), CursorClientPoint(window), &CurrentTool, 0, 1);
+    }
   }
   EndPaint(window, &ps);
 }
@@ -159,8 +165,7 @@ void FocusGained(HWND window) {
       mode != kPromptContextMenu)
     v.savedMode = mode;
   if (mode == kPromptPositionOperation && !v.busy && CursorOverView(window)) {
-    // The placement feedback is rebuilt and drawn here (RedrawPlacementFeedback) once the
-    // placement feedback module lands.
+    RedrawPlacementFeedback();
   }
 }
 
@@ -168,8 +173,10 @@ void FocusLost() {
   PartViewState& v = gPartView;
   const int mode = PartViewMode();
   if (mode != kPromptZoomWindow && mode != kPromptRebuilding && mode != kPromptContextMenu) v.savedMode = mode;
-  // Placing erases the placement feedback and pasting the drag feedback here once the placement
-  // feedback module lands.
+  if (mode == kPromptPositionOperation)
+    DrawPlacementFeedback(v.window, v.windowDc, 0, 0, &CurrentTool, 1, 0);
+  else if (mode == kPromptPlacePaste)
+    DrawDragFeedback(v.window, v.windowDc, 0, 0, &CurrentTool, 1, 0);
 }
 
 void EraseBackground(HWND window, HDC dc) {

@@ -2,7 +2,9 @@
 // call per layer rather than one per module.
 #include "view/view_reset.h"
 
+#include "view/add_operation.h"
 #include "view/part_view.h"
+#include "view/placement_feedback.h"
 #include "view/render.h"
 #include "view/surface.h"
 #include "view/view_frame_links.h"
@@ -14,4 +16,7 @@ void ResetViewForTest() {
   DrawSurfaceReset();
   PartViewStateReset();
   ViewFrameLinksReset();
+  PlacementFeedbackReset();
+  AddOperationReset();
+  gPlacingLinks = {};
 }

@@ -17,6 +17,8 @@
 #include "support/headless_links.h"
 #include "view/part_view.h"
 #include "view/part_view_internal.h"
+#include "view/add_operation.h"
+#include "view/placement_feedback.h"
 #include "view/view_frame_links.h"
 
 // What the frame would hold; the link record reads and writes it. The status panes are the
@@ -107,6 +109,9 @@ class PartViewTest : public PartTest {
   void TearDown() override {
     if (IsWindow(frame_.frame)) DestroyWindow(frame_.frame);
     ClearUndoHistory();  // a deleted operation's record is its undo entry's
+    FreeToolList();      // the tools the operations added while placing went into
+    PlacementFeedbackReset();  // an outline the feedback drew while the cursor was over the view
+    AddOperationReset();
     FreeCurrentToolOutline();
     ViewFrameLinksReset();
     PartViewStateReset();

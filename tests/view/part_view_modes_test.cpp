@@ -182,9 +182,9 @@ TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
        kPromptRebuilding, [](PartViewTest&) { EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT)); }},
       {"hover from a dimension-arrow mode", kPromptDimensionArrow, nullptr, WM_MOUSEMOVE, 0, kOnStock, kPromptModifyStock,
        nullptr},
-      {"right click while pasting leaves the current tool", kPromptPlacePaste,
+      {"right click while pasting turns the drag by the major step", kPromptPlacePaste,
        [](PartViewTest& t) { t.ChooseCurrentTool(10); }, WM_RBUTTONDOWN, 0, hole, kPromptPlacePaste,
-       [](PartViewTest&) { EXPECT_DOUBLE_EQ(CurrentTool.rotation, 10.0); }},
+       [](PartViewTest&) { EXPECT_DOUBLE_EQ(CurrentTool.rotation, 40.0); }},
       {"release while pasting keeps pasting", kPromptPlacePaste,
        [](PartViewTest& t) {
          gPartView.extentLock = 1;
@@ -208,7 +208,7 @@ TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
       // Last: it takes the hole away.
       {"Delete removes the selected hole", kPromptModifyOperation, selectHole, WM_KEYDOWN, 0, {VK_DELETE, 0},
        kPromptSelect,  // the repaint after the deletion returns to the steady mode
-       [](PartViewTest&) { EXPECT_EQ(ListCount(OperationList), 0); }},
+       [](PartViewTest& t) { EXPECT_EQ(GetOperationNode(t.hole_->operationId), nullptr); }},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);

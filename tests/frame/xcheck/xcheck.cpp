@@ -11,7 +11,7 @@
 //                                              rectangle: "CX CY W H RRGGBB" (its box's centre and
 //                                              size, the colour at the centre), largest first
 //   xcheck move X Y | click X Y [BUTTON]       the pointer moved there (and clicked)
-//   xcheck key SPEC...                         keys pressed and let go, e.g. alt+f Right Escape ctrl+shift+t F5
+//   xcheck key SPEC...                         keys pressed and let go, e.g. alt+f Right Escape ctrl+shift+t F5 End
 //   xcheck close ID                            the window manager's close request
 // Exit status 0 when the command did what it says.
 #include <xcb/xcb.h>
@@ -146,7 +146,8 @@ std::uint32_t KeysymOf(const std::string& name) {
   };
   static const Named kNames[] = {{"alt", 0xffe9},    {"ctrl", 0xffe3},   {"shift", 0xffe1}, {"Return", 0xff0d},
                                  {"Escape", 0xff1b}, {"Tab", 0xff09},    {"Down", 0xff54},  {"Up", 0xff52},
-                                 {"Right", 0xff53},  {"Left", 0xff51},   {"Prior", 0xff55}, {"Next", 0xff56}};
+                                 {"Right", 0xff53},  {"Left", 0xff51},   {"Prior", 0xff55}, {"Next", 0xff56},
+                                 {"Home", 0xff50},   {"End", 0xff57}};
   for (const Named& n : kNames)
     if (name == n.name) return n.sym;
   if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1])))
