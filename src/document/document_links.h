@@ -23,6 +23,8 @@ struct DocumentLinks {
   // stock's) highlight with its dimensions; the frame's prompt mode.
   void (*repaintFromImage)();
   void (*drawOperationHighlight)(HDC dc, ListNode* node);
+  // The part view: draw the dimension list (mode 1) or clear the clip region (mode 0).
+  int (*drawDimensions)(HDC dc, int mode);
   int (*promptMode)();
   // The frame: mark the document modified (0) or saved (1); update the selection commands.
   void (*setDocumentSaved)(int saved);

@@ -3,9 +3,11 @@
 #include "document/document_reset.h"
 
 #include "document/bend_calc.h"
+#include "document/dimension.h"
 #include "document/document_needs.h"
 #include "document/fabricator.h"
 #include "document/operation_list.h"
+#include "document/op_dialogs.h"
 #include "document/operation_marks.h"
 #include "document/pattern.h"
 #include "document/pattern_instances.h"
@@ -26,6 +28,8 @@ void ResetDocumentForTest() {
   PatternInstancesReset();
   MarkerStateReset();
   BendCalcReset();
+  DimensionStateReset();
+  OpDialogsReset();
   ResetFabricatorState();
   gDocumentLinks = {};
   gEditLinks = {};

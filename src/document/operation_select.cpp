@@ -2,6 +2,7 @@
 // the operations and the stock, and selecting the operations inside a rubber band.
 #include "document/document_links.h"
 #include "document/operation_marks.h"
+#include "document/reference_dimensions.h"
 #include "document/rebuild.h"
 #include "document/selection.h"
 #include "platform/gdi.h"
@@ -28,6 +29,8 @@ void RedrawMarks(HDC dc) {
 int HighlightOperation(HDC dc, ListNode* node, int eraseOnly, int keepScreen, int keepMarkers) {
   gOps.hover = node;
   int repainted = 0;
+  // The dimensions go with the highlight: their clip goes first, so that a repaint covers their values.
+  if (!node || eraseOnly) FreeDimensions(dc, 0);
   if (AnyReferenceMarkerShown()) DrawOperationMarkers(dc, gMarkers.highlighted, kAllReferenceSlots, 0, 1, 0);
   if (gMarkers.highlightShown) {
     gMarkers.highlightShown = false;
@@ -51,6 +54,7 @@ int HighlightOperation(HDC dc, ListNode* node, int eraseOnly, int keepScreen, in
         gDocumentLinks.chooseToolOnToolBar(op->tool);
     }
     if (gDocumentLinks.drawOperationHighlight) gDocumentLinks.drawOperationHighlight(dc, node);
+    DrawSelectedDimensions(dc, node, keepScreen, node == kStockNode);
     gMarkers.highlighted = node;
     gMarkers.highlightShown = true;
     if (gDocumentLinks.enableSelectionCommands) gDocumentLinks.enableSelectionCommands();

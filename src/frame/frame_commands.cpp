@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "document/fabricator.h"
+#include "document/op_dialogs.h"
 #include "document/operation_list.h"
 #include "document/operation_marks.h"
 #include "document/rebuild.h"
@@ -115,6 +116,10 @@ void EditDelete(HWND, UINT, WORD, LPARAM) {
   if (gFrame.promptMode != kPromptModifyDimension) DeleteSelectedOperations();
 }
 
+void EditModifyOperation(HWND frame, UINT, WORD, LPARAM) { DoModifyOperation(frame); }
+void EditSequence(HWND frame, UINT, WORD, LPARAM) { DoModifySequence(frame); }
+void EditFindOperation(HWND frame, UINT, WORD, LPARAM) { DoFindOperation(frame); }
+
 void ViewCommand(HWND frame, UINT id, WORD, LPARAM) { ChooseView(frame, static_cast<int>(id - kCmdViewFirst)); }
 
 void ZoomWindow(HWND, UINT, WORD, LPARAM) {
@@ -182,8 +187,8 @@ void Help(HWND frame, UINT id, WORD, LPARAM) {
 const CommandLine kCommandMap[] = {
     {kCmdNextOperation, kCmdPreviousOperation, kNeedsPart, SelectNeighbour},
     {kCmdExportFirst, kCmdExportLast, kNeedsPart, NoAction},
-    {kCmdSequence, kCmdSequence, kNeedsPart, nullptr},
-    {kCmdFindOperation, kCmdFindOperation, kNeedsPart, nullptr},
+    {kCmdSequence, kCmdSequence, kNeedsPart, EditSequence},
+    {kCmdFindOperation, kCmdFindOperation, kNeedsPart, EditFindOperation},
     {kCmdAutoRebuild, kCmdAutoRebuild, kAnyTime, ToggleAutoRebuild},
     {kCmdSingleStep, kCmdSingleStep, kNeedsPart, SingleStep},
     {kCmdNew, kCmdNew, kAnyTime, NewPart},
@@ -203,7 +208,7 @@ const CommandLine kCommandMap[] = {
     {kCmdCopyItem, kCmdCopyItem, kNeedsPart, EditCopy},
     {kCmdPasteItem, kCmdPasteItem, kNeedsPart, EditPaste},
     {kCmdDelete, kCmdDelete, kNeedsPart, EditDelete},
-    {kCmdModifyOperation, kCmdModifyOperation, kNeedsPart, nullptr},
+    {kCmdModifyOperation, kCmdModifyOperation, kNeedsPart, EditModifyOperation},
     {kCmdMarkPrimary, kCmdMarkAlternate, kNeedsPart, nullptr},
     {kCmdClearReferences, kCmdClearReferences, kNeedsPart, nullptr},
     {kCmdStock, kCmdStock, kNeedsPart, nullptr},

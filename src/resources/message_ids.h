@@ -159,3 +159,15 @@ inline constexpr int kBendingText = 20003;        // "Bending"
 inline constexpr int kMachineUnknownText = 10011;  // "Machine identifier is\nnot recognized."
 inline constexpr int kPatternCancelled = -47;      // the user cancelled a pattern
 inline constexpr int kPatternProgressText = 1105;  // "Performing operation %4u of %4u." (CANCEL template)
+
+// The operation dialogs.
+inline constexpr int kStockChangingText = 501;    // "Starting stock dimensions and reference are changing."
+inline constexpr int kStandardDatumText = 997;    // "Standard"
+inline constexpr int kValueFormatText = 1025;     // "%16.4lf"
+inline constexpr int kModifyStartTitleText = 4096;  // "Modify Operation Startpoint"
+inline constexpr int kModifyEndTitleText = 4097;    // "Modify Operation Endpoint"
+inline constexpr int kAddTitleText = 4125;          // "Add Operation"
+inline constexpr int kAddStartTitleText = 4126;     // "Add Operation Startpoint"
+inline constexpr int kAddEndTitleText = 4127;       // "Add Operation Endpoint"
+inline constexpr int kConflictTitleText = 4200;     // "Reference Conflict"
+inline constexpr int kConflictText = 4201;          // "The operation is already referenced. ..."

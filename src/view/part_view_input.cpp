@@ -147,8 +147,7 @@ void StepDatum() {
 
 void HoverSelectMode(HWND window, POINT p) {
   PartViewState& v = gPartView;
-  // The dimension hit tests come first here (HitTestDimensionArrow: mode 67; HitTestDimensionText:
-  // mode 61; HitTestDimensionHandle of the selected operation: mode 57) once the dimension module lands.
+  if (HoverDimension(window, p)) return;
   if (PickOperation(window, p, OperationList)) {
     ShowViewCursor(v.sizeCursor);
     SetPartViewMode(kPromptModifyOperation);
@@ -243,11 +242,11 @@ LRESULT PartViewMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
       DrawRubberBand(window, v.windowDc, p, nullptr, 0, 0);
       return 0;
     case kPromptDragDimension:
-      // The dimension drag follows here (SetDimensionDragMode, GetDraggedDimension, HitTestStockFace,
-      // TrackDimensionDrag) once the dimension module lands.
+      if ((wParam & MK_LBUTTON) && v.buttonDown) AutoScroll(window, wParam, &p);
+      MoveDraggedDimension(window, wParam, p);
       break;
     case kPromptEditDimension:
-      // The arrow is kept off the edited value (HitTestDimensionText) once the dimension module lands.
+      KeepArrowOffEditedValue(p);
       return 0;
     case kPromptPlacePaste:
       if (v.savedMode != kPromptPlacePaste) v.savedMode = kPromptPlacePaste;
@@ -270,11 +269,9 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
   ConfineCursorToView(window);
   HDC dc = v.windowDc;
   if (IsSelectMode(mode)) {
-    // A dimension arrow (drag: mode 62) or value (the in-place editor: mode 65, refused with the
-    // stock selected during a rebuild through RefusePressWhileRebuilding) is tried first here once
-    // the dimension module lands.
+    if (PressDimension(window, p, ctrl)) return 0;
     if (ListNode* op = PickOperation(window, p, OperationList)) {
-      // An open dimension editor must close first (EndDimensionEdit) once the dimension module lands.
+      if (!CloseDimensionEditor()) return 0;
       ClickOperation(dc, op, ctrl);
     } else if (ctrl) {
       return 0;
@@ -305,7 +302,7 @@ LRESULT PartViewLeftDown(HWND window, WPARAM wParam, LPARAM lParam) {
       DrawRubberBand(window, dc, p, nullptr, 1, 0);
       break;
     case kPromptEditDimension:
-      // A press on another dimension value moves the editor there once the dimension module lands.
+      PressWhileEditing(window, p);
       break;
     default:
       break;
@@ -339,9 +336,7 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
       SetPartViewMode(v.savedMode);
       break;
     case kPromptDragDimension:
-      // The drag ends and its drop target becomes the reference here (TrackDimensionDrag,
-      // HitTestStockFace, PickTangentOperation, the four drop handlers) once the dimension and
-      // Modify menu modules land; then the selected item is shown again.
+      DropDimension(window, p, wParam);
       HighlightOperation(v.windowDc, gOps.selected, gOps.selected == nullptr, 0, 0);
       SetPartViewMode(gOps.selected == kStockNode ? kPromptModifyStock : kPromptModifyOperation);
       break;
@@ -357,8 +352,7 @@ LRESULT PartViewLeftUp(HWND window, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case kPromptEditDimension:
-      // A release away from the edited value closes the editor (mode 61, a move sent at the
-      // point) once the dimension module lands.
+      ReleaseWhileEditing(window, p);
       break;
     case kPromptPlacePaste:
       v.savedMode = kPromptPlacePaste;
@@ -382,8 +376,7 @@ LRESULT PartViewDoubleClick(HWND window, WPARAM wParam, LPARAM lParam) {
   if (mode != kPromptSelect && mode != kPromptModifyOperation && mode != kPromptModifyDimension) return 0;
   ListNode* op = PickOperation(window, PointOf(lParam), OperationList);
   if (!op) return 0;
-  // An open dimension editor on another selection must close first (EndDimensionEdit) once the
-  // dimension module lands.
+  if (!CloseDimensionEditor()) return 0;
   if (!(wParam & MK_CONTROL)) ClearSelection();
   if (IsNodeSelected(op))
     DeselectOperation(op);
@@ -449,8 +442,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
       // Modify Operation opens on the selected item here (DoModifyOperation) once the Modify
       // dialog module lands.
     } else if (key == VK_ESCAPE) {
-      // An open dimension editor is closed first (EndDimensionEdit; a refusal stops here) once
-      // the dimension module lands.
+      if (!CloseDimensionEditor()) return 0;
       ShowViewCursor(v.arrowCursor);
       SelectNothing(v.windowDc);
       if (mode == kPromptModifyDimension || mode == kPromptDimensionArrow) SetPartViewMode(kPromptModifyOperation);

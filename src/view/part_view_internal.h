@@ -19,3 +19,13 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam);
 LRESULT PartViewKeyUp(HWND window, WPARAM wParam, LPARAM lParam);
 // A timer tick while the button is held at the edge: one more step of the auto-scroll.
 void PartViewAutoScrollTick(HWND window);
+
+// The dimension branches (part_view_dimensions.cpp): 1 when a dimension took the hover or the press.
+int HoverDimension(HWND window, POINT p);
+int PressDimension(HWND window, POINT p, bool ctrl);
+int CloseDimensionEditor();  // 1 when no editor remains open
+void MoveDraggedDimension(HWND window, WPARAM keys, POINT p);
+void KeepArrowOffEditedValue(POINT p);
+void PressWhileEditing(HWND window, POINT p);
+void ReleaseWhileEditing(HWND window, POINT p);
+void DropDimension(HWND window, POINT p, WPARAM keys);

@@ -3,6 +3,7 @@
 #include "view/view_reset.h"
 
 #include "view/add_operation.h"
+#include "view/dimension_view.h"
 #include "view/part_view.h"
 #include "view/placement_feedback.h"
 #include "view/render.h"
@@ -19,4 +20,5 @@ void ResetViewForTest() {
   PlacementFeedbackReset();
   AddOperationReset();
   gPlacingLinks = {};
+  DimEditStateReset();
 }

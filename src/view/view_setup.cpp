@@ -12,6 +12,7 @@
 #include "model/model_view_links.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "view/dimension_view.h"
 #include "settings/display.h"
 #include "settings/settings_links.h"
 #include "view/render.h"
@@ -59,6 +60,7 @@ void SetViewFoldState(int unfolded, int shopPatternMode) {
 void RegisterViewLinks() {
   gDocumentLinks.viewDirection = [](Vec3* out) { GetViewNormal(out); };
   gDocumentLinks.modelToClient = ModelToView;
+  gDocumentLinks.drawDimensions = DrawDimensions;
   gSettingsLinks.loadViewSettings = [](int keep) { LoadViewSettings(keep); };
   gDocumentLinks.drawOperationHighlight = DrawOperationHighlight;
   gModelViewLinks.viewNormal = GetViewNormal;

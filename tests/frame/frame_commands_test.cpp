@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 #include "platform/mdi.h"
 #include "platform/test_qt.h"
+#include "platform/ui_test_hooks.h"
 #include "platform/window.h"
 
 // Qt after the program's headers: its keyword macros would clash with their names.
@@ -208,12 +209,16 @@ TEST_F(FrameCommandsTest, GreyedItemsSwallowTheirKeysAndEnabledOnesRun) {
   }
   EXPECT_EQ(gFrame.currentViewIndex, 4);
   EXPECT_EQ(gFrame.unfolded, 1);
-  // With an operation selected, Ctrl+M gets through (the dialog itself comes with its own module).
+  // With an operation selected, Ctrl+M gets through and opens Modify Operation on it (cancelled).
   gOps.selected = ListHead(OperationList);
   EnableSelectionCommands();
   gCommands.clear();
+  ScriptDialogButtons({IDCANCEL});
   Key(Qt::Key_M, Qt::ControlModifier);
   EXPECT_EQ(gCommands, std::vector<WORD>{2450});
+  ASSERT_FALSE(DialogLog().empty());
+  EXPECT_EQ(DialogLog().back().name, "Modify_Op");
+  EXPECT_EQ(DialogLog().back().result, 0);
 }
 
 TEST_F(FrameCommandsTest, WithNoPartTheDocumentKeysChangeNothing) {

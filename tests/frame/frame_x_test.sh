@@ -3,7 +3,8 @@
 # display it says so; with one, each shipped sample shows the splash, then the frame with the main
 # menu and the part where the camera puts it; the menus opened by mouse and keys show their greyed
 # items; the views and the fold change the picture and the menus' marks; File/Exit ends with 0; an unreadable file says "Could not read from file." and
-# leaves an untitled frame that still works.
+# leaves an untitled frame that still works; Edit/Modify Operation (Ctrl+M) moves a hole where
+# the camera predicts.
 # Usage: frame_x_test.sh VARENLOK XCHECK SOURCE_DIR SAMPLES_DIR SHOT_DIR   (77: no Xvfb, skipped)
 set -u
 program=$1 xcheck=$2 source=$3 samples=$4 shots=$5
@@ -241,6 +242,50 @@ fi
 finish
 status=$?
 [ $status -eq 0 ] || fail "closing the frame ended with $status"
+
+echo "--- Edit/Modify Operation (Ctrl+M) on a hole"
+# The cover plate from the top: its four holes' rings span 7 in across. HOLE1, at (0.5, 0.5), is
+# the lower left ring; Ctrl+M on it opens Modify Operation, whose X field (the fifth stop after the
+# name) takes 2.5 (off the inch grid, whose lines would cross the ring); OK rebuilds and the ring
+# stands 2 in further right, by the same scale.
+start "$samples/cover-plate.qxo"
+check_splash
+if wait_frame; then
+  "$xcheck" key ctrl+t F4
+  sleep 1
+  before=$(rings)
+  read -r left right low <<<"$(awk 'NR == 1 { l = $1; r = $1; b = $2 } { if ($1 < l) l = $1; if ($1 > r) r = $1;
+      if ($2 > b) b = $2 } END { print l, r, b }' <<<"$before")"
+  hole=$(awk -v l="$left" -v b="$low" '$1 - l <= 2 && l - $1 <= 2 && $2 - b <= 2 && b - $2 <= 2 { print $1, $2 }' <<<"$before")
+  if [ "$(wc -l <<<"$before")" -ne 4 ] || [ -z "$hole" ]; then
+    fail "Modify Operation: want the 4 rings of the cover plate, got $(tr '\n' ' ' <<<"$before")"
+  else
+    read -r hx hy <<<"$hole"
+    "$xcheck" click "$hx" "$hy"
+    sleep 0.5
+    "$xcheck" key ctrl+m
+    if dialog=$("$xcheck" wait-titled "Modify Operation" 1 4000 10000); then
+      read -r dialog_id _ <<<"$dialog"
+      "$xcheck" key Tab Tab Tab Tab Tab 2 . 5 Return
+      "$xcheck" gone "$dialog_id" 5000 || fail "OK did not close Modify Operation"
+      sleep 2
+      "$xcheck" click $((left - 70)) "$hy"  # a press beside the sheet lets the hole go: its ring is drawn plain
+      sleep 1
+      want=$(awk -v l="$left" -v r="$right" 'BEGIN { printf "%d", l + 2 * (r - l) / 7 + 0.5 }')
+      after=$(rings)
+      awk -v x="$want" -v y="$hy" '$1 - x <= 3 && x - $1 <= 3 && $2 - y <= 3 && y - $2 <= 3 { found = 1 }
+          END { exit !found }' <<<"$after" ||
+        fail "Modify Operation: want HOLE1's ring at ($want, $hy), got $(tr '\n' ' ' <<<"$after")"
+      awk -v x="$hx" -v y="$hy" '$1 - x <= 2 && x - $1 <= 2 && $2 - y <= 2 && y - $2 <= 2 { found = 1 }
+          END { exit found }' <<<"$after" || fail "Modify Operation: a ring is still where HOLE1 was"
+    else
+      fail "Ctrl+M on a selected hole did not open Modify Operation"
+    fi
+  fi
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+fi
 
 [ $failures -eq 0 ] || { "$xcheck" shot "$shots/last.ppm"; echo "$failures failures (shot last.ppm)"; exit 1; }
 echo "all checks passed"

@@ -57,6 +57,9 @@ class DocumentUi : public ::testing::Test {
   // The message list's lines and item data.
   std::vector<std::string> Lines() const;
   std::vector<std::uint32_t> LineIds() const;
+  // The document as bytes, after a rebuild: the operations in order with their placements, the
+  // tools in order, the stock.
+  static std::string DocumentBytes();
   // The operations performed by the last rebuilds, and the results to give (by id, per instance).
   std::vector<std::uint32_t> PerformedIds() const;
 

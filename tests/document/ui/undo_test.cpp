@@ -30,29 +30,7 @@ class UndoTest : public DocumentUi {
     gStock.length = 10;
     ResetStockReferences(&gStock, -1);
   }
-  // The document as bytes, after a rebuild: the operations in order with their placements, the
-  // tools in order, the stock.
-  static std::string Document() {
-    RebuildModel(0, 1, 1);
-    std::string bytes;
-    std::uint8_t buffer[StockImage::kSize];
-    for (ListNode* n = ListHead(OperationList); n; n = n->next) {
-      const OperationRecord* op = OperationOf(n);
-      PutLE32(buffer, op->operationId);
-      PutLE32(buffer + 4, op->flags);
-      PutLE32(buffer + 8, op->tool ? op->tool->id : 0);
-      bytes.append(reinterpret_cast<char*>(buffer), 12);
-      WritePlacementRecord(op->placement, buffer);
-      bytes.append(reinterpret_cast<char*>(buffer), PlacementImage::kSize);
-    }
-    for (ListNode* n = ListHead(ToolList); n; n = n->next) {
-      WriteToolRecord(static_cast<ToolRecord*>(n->data), buffer);
-      bytes.append(reinterpret_cast<char*>(buffer), ToolImage::kSize);
-    }
-    WriteStockRecord(&gStock, buffer);
-    bytes.append(reinterpret_cast<char*>(buffer), StockImage::kSize);
-    return bytes;
-  }
+  static std::string Document() { return DocumentBytes(); }
   static ToolRecord* ToolOf(std::uint32_t id) { return OperationOf(GetOperationNode(id))->tool; }
   static std::vector<int> savedCalls;
 };
