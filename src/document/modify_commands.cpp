@@ -4,12 +4,14 @@
 
 #include "document/document_links.h"
 #include "document/modify_menu.h"
+#include "document/op_dialogs.h"
 #include "document/operation_list.h"
 #include "document/operation_marks.h"
 #include "document/pattern_dialog.h"
 #include "document/placement.h"
 #include "document/rebuild.h"
 #include "document/selection.h"
+#include "document/tool_list.h"
 #include "document/undo.h"
 #include "platform/gdi.h"
 
@@ -31,19 +33,19 @@ void MarkOperationUnderCursor(HDC dc, int which) {
 
 int PartCommand(HWND window, UINT id) {
   switch (id) {
-    case kModCut: return CutSelection();
-    case kModCopy: return CopySelection();
-    case kModPaste: return PasteOperations();
-    case kModDelete: return DeleteSelectedOperations();
+    case kModifyCut: return CutSelection();
+    case kModifyCopy: return CopySelection();
+    case kModifyPaste: return PasteOperations();
+    case kModifyDelete: return DeleteSelectedOperations();
     default: break;
   }
   HDC dc = GetDC(window);
-  if (id == kModPrimaryReference || id == kModAlternateReference) {
-    MarkOperationUnderCursor(dc, id == kModPrimaryReference ? 1 : 2);
-  } else if (id == kModClearReferences) {
+  if (id == kModifyPrimaryReference || id == kModifyAlternateReference) {
+    MarkOperationUnderCursor(dc, id == kModifyPrimaryReference ? 1 : 2);
+  } else if (id == kModifyClearReferences) {
     ClearReferenceMark(dc, 1);
     ClearReferenceMark(dc, 2);
-  } else if (id == kModSelectStock) {
+  } else if (id == kModifySelectStock) {
     gOps.selected = kStockNode;
     HighlightOperation(dc, kStockNode, 0, 0, 0);
     DrawOperationMarkers(dc, kStockNode, 6, 0, 0, 0);
@@ -122,36 +124,65 @@ int ToggleLocalFrame(PlacementRecord* r, int pointIndex) {
 int RecordCommand(OperationRecord* op, UINT id) {
   PlacementRecord* r = op->placement;
   switch (id) {
-    case kModLocalFrameStart: return ToggleLocalFrame(r, PointStart);
-    case kModLocalFrameEnd: return ToggleLocalFrame(r, PointEnd);
-    case kModPolarStart: r->start.refWord ^= RefPolar; return 1;
-    case kModPolarEnd: r->end.refWord ^= RefPolar; return 1;
-    case kModDatumStandard: return SetPlacementDatum(op, 0);
-    case kModDatumA: return SetPlacementDatum(op, 1);
-    case kModDatumB: return SetPlacementDatum(op, 2);
-    case kModPattern: {
+    case kModifyLocalFrameStart: return ToggleLocalFrame(r, PointStart);
+    case kModifyLocalFrameEnd: return ToggleLocalFrame(r, PointEnd);
+    case kModifyPolarStart: r->start.refWord ^= RefPolar; return 1;
+    case kModifyPolarEnd: r->end.refWord ^= RefPolar; return 1;
+    case kModifyOperationName: return Op_Name(r);
+    case kModifyDatumStandard: return SetPlacementDatum(op, 0);
+    case kModifyDatumA: return SetPlacementDatum(op, 1);
+    case kModifyDatumB: return SetPlacementDatum(op, 2);
+    case kModifyPattern: {
       gStock.flags |= StockModelOutOfDate;
       return ModifyPattern(r, nullptr);
     }
-    case kModOrigin:
+    case kModifyOrigin:
       gStock.flags |= StockModelOutOfDate;
       return SetOriginOperation(op, r, gOps.selected);
-    case kModBendNone: return SetBendOffset(r, op, 0);
-    case kModBendInside: return SetBendOffset(r, op, RefBendInside);
-    case kModBendOutside: return SetBendOffset(r, op, RefBendOutside);
-    case kModSwapEnds:
+    case kModifyBendNone: return SetBendOffset(r, op, 0);
+    case kModifyBendInside: return SetBendOffset(r, op, RefBendInside);
+    case kModifyBendOutside: return SetBendOffset(r, op, RefBendOutside);
+    case kModifySwapEnds:
       SwapStartEnd(r);
       gStock.flags |= StockModelOutOfDate;
       return 1;
-    case kModCentreLength: return CentreAxis(r, 0);
-    case kModCentreWidth: return CentreAxis(r, 1);
+    case kModifyCentreLength: return CentreAxis(r, 0);
+    case kModifyCentreWidth: return CentreAxis(r, 1);
     default: return 0;
   }
 }
 
+// Properties work on the operation's own tool and placement: the tool's entry goes again when the
+// tool did not change, the operation's (by the caller) when nothing changed.
+int Properties(OperationRecord* op) {
+  gStock.flags |= StockModelOutOfDate;
+  ListNode* toolNode = op->tool ? ListFind(ToolList, op->tool) : nullptr;
+  if (toolNode) RecordUndo(toolNode, UndoToolModified, 1);
+  PropertiesBlock block = {};
+  block.tool = op->tool;
+  block.op = op;
+  block.placement = op->placement;
+  block.brakeData = op->extraSize >= kBrakeExtraSize ? OperationExtra(op) : nullptr;
+  const int result = Modify_Parms(&block);
+  if (toolNode && !block.toolChanged) DiscardLastUndo();
+  return result ? 1 : 0;
+}
+
+// Edit Sequence: the order or what is performed changed; its entries are the dialog's own.
+int Sequence(HWND window) {
+  if (!Modify_Sequence(gOps.selected)) return 0;
+  gStock.flags |= StockModelOutOfDate;
+  if (!RebuildModel(0, 0, 0) && window) {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+  }
+  if (gDocumentLinks.setDocumentSaved) gDocumentLinks.setDocumentSaved(0);
+  return 1;
+}
+
 bool IsPartCommand(UINT id) {
-  return (id >= kModCut && id <= kModDelete) || id == kModPrimaryReference || id == kModAlternateReference ||
-         id == kModClearReferences || id == kModSelectStock;
+  return (id >= kModifyCut && id <= kModifyDelete) || id == kModifyPrimaryReference || id == kModifyAlternateReference ||
+         id == kModifyClearReferences || id == kModifySelectStock;
 }
 
 }  // namespace
@@ -160,12 +191,13 @@ int ModifyMenuCommand(HWND window, UINT id) {
   if (RefuseWhileRebuilding()) return 0;
   // The marks, the selection and the part's edits record what they record themselves.
   if (IsPartCommand(id)) return PartCommand(window, id);
+  if (id == kModifyEditSequence) return Sequence(window);
   OperationRecord* op = OperationOf(gOps.selected);
   if (!op || !op->placement) return 0;
   const std::uint32_t outOfDate = gStock.flags & StockModelOutOfDate;
   // One group with what the command records itself (a previous origin renamed).
   RecordUndo(gOps.selected, UndoOperationModified, 1);
-  const int changed = RecordCommand(op, id);
+  const int changed = id == kModifyProperties ? Properties(op) : RecordCommand(op, id);
   if (!changed) {
     gStock.flags = (gStock.flags & ~StockModelOutOfDate) | outOfDate;
     DiscardLastUndo();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/op_dialogs.h"
 #include "document/operation_list.h"
 #include "document/placement.h"
 #include "document/rebuild.h"
@@ -38,16 +39,17 @@ void InitStartPopup(HMENU popup, OperationRecord* op) {
   PlacementRecord* r = op->placement;
   const PlacementPoint* p = &r->start;
   const bool polar = (p->refWord & RefPolar) != 0, local = (p->refWord & RefLocalFrame) != 0;
+  EnableFrameChoices(r, PointStart, nullptr, popup);
   Check(popup, 195, polar);
   Check(popup, 185, local);
-  Enable(popup, kModCenterPosition, !polar && !local, MF_BYPOSITION);
+  Enable(popup, kModifyCenterPosition, !polar && !local, MF_BYPOSITION);
   Check(popup, 231, (GetAxisRefCode(0, p) & RefKindMask) == RefCentred);
   Check(popup, 232, (GetAxisRefCode(1, p) & RefKindMask) == RefCentred);
   Check(popup, 204, std::strncmp(r->name, OriginName(), sizeof r->name) == 0);
   Enable(popup, 192, r->patternKind > 2);
   if (IsBrake(op)) {
     for (UINT id = 223; id <= 225; ++id) Enable(popup, id, true);
-    Enable(popup, kModBendOffsetPosition, true, MF_BYPOSITION);
+    Enable(popup, kModifyBendOffsetPosition, true, MF_BYPOSITION);
     const std::uint32_t bx = GetAxisRefCode(0, p) & RefBendMask, by = GetAxisRefCode(1, p) & RefBendMask;
     // Mixed bits along X and Y check none of the three.
     Check(popup, 223, bx == by && bx == 0);
@@ -55,8 +57,8 @@ void InitStartPopup(HMENU popup, OperationRecord* op) {
     Check(popup, 225, bx == by && bx == RefBendOutside);
     return;
   }
-  Enable(popup, kModBendOffsetPosition, false, MF_BYPOSITION);
-  Enable(popup, kModDatumPosition, true, MF_BYPOSITION);
+  Enable(popup, kModifyBendOffsetPosition, false, MF_BYPOSITION);
+  Enable(popup, kModifyDatumPosition, true, MF_BYPOSITION);
   Vec3 a = {0, 0, 0}, b = {0, 0, 0};
   if (op->tool) {
     GetToolOffsetVector(op->tool, 1, &a);
@@ -72,6 +74,7 @@ void InitStartPopup(HMENU popup, OperationRecord* op) {
 
 void InitEndPopup(HMENU popup, OperationRecord* op) {
   const PlacementRecord* r = op->placement;
+  EnableFrameChoices(r, PointEnd, nullptr, popup);
   Check(popup, 197, (r->end.refWord & RefPolar) != 0);
   Check(popup, 198, (r->end.refWord & RefLocalFrame) != 0);
   const bool coincide = IsZero(r->startPos.x - r->endPos.x) && IsZero(r->startPos.y - r->endPos.y);

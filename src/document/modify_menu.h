@@ -8,36 +8,36 @@
 // The popups of the "Modify" menu by position; 3 is a plain item that is never shown.
 enum : int { ModPopupOperation = 0, ModPopupStart = 1, ModPopupEnd = 2, ModPopupCenter = 3, ModPopupPart = 4 };
 // Positions of the start popup's submenus.
-inline constexpr int kModCenterPosition = 3, kModBendOffsetPosition = 4, kModDatumPosition = 8;
+inline constexpr int kModifyCenterPosition = 3, kModifyBendOffsetPosition = 4, kModifyDatumPosition = 8;
 
 // The menu's command ids.
 enum : UINT {
-  kModLocalFrameStart = 185,
-  kModOperationName = 187,
-  kModProperties = 188,
-  kModDatumStandard = 189,
-  kModDatumA = 190,
-  kModDatumB = 191,
-  kModPattern = 192,
-  kModPrimaryReference = 193,
-  kModAlternateReference = 194,
-  kModPolarStart = 195,
-  kModPolarEnd = 197,
-  kModLocalFrameEnd = 198,
-  kModCut = 199,
-  kModCopy = 200,
-  kModPaste = 201,
-  kModDelete = 202,
-  kModOrigin = 204,
-  kModEditSequence = 212,
-  kModClearReferences = 221,
-  kModSelectStock = 222,
-  kModBendNone = 223,
-  kModBendInside = 224,
-  kModBendOutside = 225,
-  kModSwapEnds = 227,
-  kModCentreLength = 231,
-  kModCentreWidth = 232,
+  kModifyLocalFrameStart = 185,
+  kModifyOperationName = 187,
+  kModifyProperties = 188,
+  kModifyDatumStandard = 189,
+  kModifyDatumA = 190,
+  kModifyDatumB = 191,
+  kModifyPattern = 192,
+  kModifyPrimaryReference = 193,
+  kModifyAlternateReference = 194,
+  kModifyPolarStart = 195,
+  kModifyPolarEnd = 197,
+  kModifyLocalFrameEnd = 198,
+  kModifyCut = 199,
+  kModifyCopy = 200,
+  kModifyPaste = 201,
+  kModifyDelete = 202,
+  kModifyOrigin = 204,
+  kModifyEditSequence = 212,
+  kModifyClearReferences = 221,
+  kModifySelectStock = 222,
+  kModifyBendNone = 223,
+  kModifyBendInside = 224,
+  kModifyBendOutside = 225,
+  kModifySwapEnds = 227,
+  kModifyCentreLength = 231,
+  kModifyCentreWidth = 232,
 };
 
 struct ModifyMenuState {

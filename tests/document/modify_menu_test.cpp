@@ -72,9 +72,9 @@ TEST_F(ModifyMenu, ThePopupsHoldTheirItemsInOrder) {
     for (std::size_t i = 0; i < ids[p].size(); ++i) EXPECT_EQ(GetMenuItemID(popup, static_cast<int>(i)), ids[p][i]) << p << " " << i;
   }
   HMENU start = Popup(ModPopupStart);
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(start, kModCenterPosition), 1), 232u);
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(start, kModBendOffsetPosition), 2), 225u);
-  EXPECT_EQ(GetMenuItemID(GetSubMenu(start, kModDatumPosition), 0), 189u);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(start, kModifyCenterPosition), 1), 232u);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(start, kModifyBendOffsetPosition), 2), 225u);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(start, kModifyDatumPosition), 0), 189u);
 }
 
 TEST_F(ModifyMenu, EachPopupChecksAndGreysForWhatIsUnderIt) {
@@ -95,9 +95,10 @@ TEST_F(ModifyMenu, EachPopupChecksAndGreysForWhatIsUnderIt) {
          SetAxisRefCode(0, &r->start, RefCentred);
          gOps.selected = GetOperationNode(kIdH);
        },
-       {{195, C, false, false}, {185, C, false, false}, {kModCenterPosition, P, false, false},
+       // A centred axis has no local frame to take, and X and Y of different kinds no polar form.
+       {{195, C, true, false}, {185, C, true, false}, {kModifyCenterPosition, P, false, false},
         {231, C, false, true}, {232, C, false, false}, {204, C, false, false}, {192, C, true, false},
-        {kModBendOffsetPosition, P, true, false}, {kModDatumPosition, P, false, false},
+        {kModifyBendOffsetPosition, P, true, false}, {kModifyDatumPosition, P, false, false},
         {190, C, true, false}, {191, C, true, false}, {189, C, false, true}}},
       {"one-point punch, end over its start", ModPopupEnd,
        [] {
@@ -112,8 +113,17 @@ TEST_F(ModifyMenu, EachPopupChecksAndGreysForWhatIsUnderIt) {
          std::strcpy(r->name, "ORIGIN");
          gOps.selected = GetOperationNode(kIdA);
        },
-       {{195, C, false, true}, {185, C, false, false}, {kModCenterPosition, P, true, false},
+       {{195, C, false, true}, {185, C, true, false}, {kModifyCenterPosition, P, true, false},
         {204, C, false, true}}},
+      {"punch, start measured from another operation on both axes", ModPopupStart,
+       [] {
+         SlotA();
+         PlacementRecord* r = Punch(kIdH, 3, 4);
+         Refer(&r->start, 0, RefOpStart, kIdA, 1.0);
+         Refer(&r->start, 1, RefOpStart, kIdA, 2.0);
+         gOps.selected = GetOperationNode(kIdH);
+       },
+       {{195, C, false, false}, {185, C, false, false}}},
       {"two-point slot, end", ModPopupEnd,
        [] {
          PlacementRecord* r = SlotA();
@@ -135,7 +145,7 @@ TEST_F(ModifyMenu, EachPopupChecksAndGreysForWhatIsUnderIt) {
          SetAxisRefCode(1, &r->start, RefBendInside);
          gOps.selected = GetOperationNode(kIdB);
        },
-       {{kModBendOffsetPosition, P, false, false}, {223, C, false, false}, {224, C, false, true},
+       {{kModifyBendOffsetPosition, P, false, false}, {223, C, false, false}, {224, C, false, true},
         {225, C, false, false}}},
       {"brake, mixed bend bits", ModPopupStart,
        [] {
@@ -175,7 +185,7 @@ TEST_F(ModifyMenu, InitialisingASubmenuLeavesItAlone) {
   gOps.selected = GetOperationNode(kIdH);
   HMENU start = Popup(ModPopupStart);
   SetOpenModifyPopup(ModPopupStart, start);
-  InitModifyMenu(nullptr, GetSubMenu(start, kModCenterPosition));
+  InitModifyMenu(nullptr, GetSubMenu(start, kModifyCenterPosition));
   EXPECT_FALSE(GetMenuState(start, 195, MF_BYCOMMAND) & MF_CHECKED);
   InitModifyMenu(nullptr, start);
   EXPECT_TRUE(GetMenuState(start, 195, MF_BYCOMMAND) & MF_CHECKED);
@@ -194,7 +204,7 @@ struct CommandCase {
 // (none when it changed nothing, the out-of-date bit then as it was), and Undo gives the record back.
 TEST_F(ModifyMenu, EachCommandChangesItsRecordWithOneUndoEntry) {
   const std::vector<CommandCase> cases = {
-      {"Local Frame on a start measured from another operation", kModLocalFrameStart,
+      {"Local Frame on a start measured from another operation", kModifyLocalFrameStart,
        [] {
          SlotA();
          PlacementRecord* r = Punch(kIdH, 3, 5);
@@ -204,15 +214,15 @@ TEST_F(ModifyMenu, EachCommandChangesItsRecordWithOneUndoEntry) {
          return r;
        },
        true, false, [](const PlacementRecord& r) { EXPECT_TRUE(r.start.refWord & RefLocalFrame); }},
-      {"Local Frame on an absolute start (no frame to take)", kModLocalFrameStart, [] { return SlotA(); }, false,
+      {"Local Frame on an absolute start (no frame to take)", kModifyLocalFrameStart, [] { return SlotA(); }, false,
        false, nullptr},
-      {"Local Frame off the end", kModLocalFrameEnd, [] { return Punch(kIdH, 3, 4); }, true, false,
+      {"Local Frame off the end", kModifyLocalFrameEnd, [] { return Punch(kIdH, 3, 4); }, true, false,
        [](const PlacementRecord& r) { EXPECT_FALSE(r.end.refWord & RefLocalFrame); }},
-      {"Polar start", kModPolarStart, [] { return SlotA(); }, true, false,
+      {"Polar start", kModifyPolarStart, [] { return SlotA(); }, true, false,
        [](const PlacementRecord& r) { EXPECT_TRUE(r.start.refWord & RefPolar); }},
-      {"Polar end", kModPolarEnd, [] { return SlotA(); }, true, false,
+      {"Polar end", kModifyPolarEnd, [] { return SlotA(); }, true, false,
        [](const PlacementRecord& r) { EXPECT_TRUE(r.end.refWord & RefPolar); }},
-      {"In Length", kModCentreLength,
+      {"In Length", kModifyCentreLength,
        [] {
          PlacementRecord* r = SlotA();
          Refer(&r->start, 0, RefOriginEdge, 0, 2.0);
@@ -225,20 +235,20 @@ TEST_F(ModifyMenu, EachCommandChangesItsRecordWithOneUndoEntry) {
          EXPECT_EQ(r.start.offsets[0], 0.0);
          EXPECT_EQ(r.start.bendShifts[0], 0.0);
        }},
-      {"In Width when Y is centred already", kModCentreWidth,
+      {"In Width when Y is centred already", kModifyCentreWidth,
        [] {
          PlacementRecord* r = SlotA();
          SetAxisRefCode(1, &r->start, RefCentred);
          return r;
        },
        false, false, nullptr},
-      {"Swap With Startpoint", kModSwapEnds, [] { return SlotA(); }, true, true,
+      {"Swap With Startpoint", kModifySwapEnds, [] { return SlotA(); }, true, true,
        [](const PlacementRecord& r) {
          EXPECT_EQ(r.startPos.x, 6.0);
          EXPECT_EQ(r.endPos.x, 2.0);
        }},
-      {"Datum Standard on a standard datum", kModDatumStandard, [] { return SlotA(); }, false, false, nullptr},
-      {"Bend offset None when it is none", kModBendNone, [] { return BrakeB(); }, false, false, nullptr},
+      {"Datum Standard on a standard datum", kModifyDatumStandard, [] { return SlotA(); }, false, false, nullptr},
+      {"Bend offset None when it is none", kModifyBendNone, [] { return BrakeB(); }, false, false, nullptr},
   };
   for (const CommandCase& c : cases) {
     FreeTestOperations();
@@ -273,8 +283,8 @@ TEST_F(ModifyMenu, LocalFrameTwiceGivesTheStartBack) {
   ASSERT_EQ(Solve(), 0);
   gOps.selected = GetOperationNode(kIdH);
   const PlacementPoint before = h->start;
-  ASSERT_EQ(ModifyMenuCommand(nullptr, kModLocalFrameStart), 1);
-  ASSERT_EQ(ModifyMenuCommand(nullptr, kModLocalFrameStart), 1);
+  ASSERT_EQ(ModifyMenuCommand(nullptr, kModifyLocalFrameStart), 1);
+  ASSERT_EQ(ModifyMenuCommand(nullptr, kModifyLocalFrameStart), 1);
   EXPECT_EQ(h->start.refWord & ~RefLocalFrame, before.refWord & ~RefLocalFrame);
   EXPECT_FALSE(h->start.refWord & RefLocalFrame);
   EXPECT_NEAR(h->start.offsets[0], 1.0, 1e-9);
@@ -289,17 +299,17 @@ TEST_F(ModifyMenu, MarksAndSelectStockRecordNoUndoEntry) {
   gOps.selected = GetOperationNode(kIdA);
   gOps.hover = GetOperationNode(kIdH);
   gOps.alternateMark = gOps.hover;
-  EXPECT_EQ(ModifyMenuCommand(nullptr, kModPrimaryReference), 0);
+  EXPECT_EQ(ModifyMenuCommand(nullptr, kModifyPrimaryReference), 0);
   EXPECT_EQ(gOps.primaryMark, gOps.hover);
   EXPECT_EQ(gOps.alternateMark, nullptr);  // it was the other mark only: that one goes first
   EXPECT_EQ(gOps.selected, GetOperationNode(kIdA));
-  ModifyMenuCommand(nullptr, kModAlternateReference);
+  ModifyMenuCommand(nullptr, kModifyAlternateReference);
   EXPECT_EQ(gOps.alternateMark, gOps.hover);
   EXPECT_EQ(gOps.primaryMark, nullptr);  // it was the primary only: that mark goes
-  ModifyMenuCommand(nullptr, kModClearReferences);
+  ModifyMenuCommand(nullptr, kModifyClearReferences);
   EXPECT_EQ(gOps.primaryMark, nullptr);
   EXPECT_EQ(gOps.alternateMark, nullptr);
-  ModifyMenuCommand(nullptr, kModSelectStock);
+  ModifyMenuCommand(nullptr, kModifySelectStock);
   EXPECT_EQ(gOps.selected, kStockNode);
   EXPECT_EQ(HistoryCount(), 0);
 }
@@ -343,7 +353,7 @@ TEST_F(ModifyMenu, BendOffsetTradesTheOffsetForTheBendShift) {
     gOps.selected = GetOperationNode(kIdB);
     ASSERT_EQ(Solve(), 0);
     const Vec3 before = TestOperation(kIdB)->placement->startPos;
-    ASSERT_EQ(ModifyMenuCommand(nullptr, kModBendInside), 1) << c.rotation;
+    ASSERT_EQ(ModifyMenuCommand(nullptr, kModifyBendInside), 1) << c.rotation;
     b = TestOperation(kIdB)->placement;
     EXPECT_EQ(GetAxisRefCode(c.axis, &b->start), RefOriginEdge | RefBendInside) << c.rotation;
     EXPECT_NEAR(b->start.bendShifts[c.axis], c.shift, 1e-9) << c.rotation;
@@ -361,7 +371,7 @@ TEST_F(ModifyMenu, OriginMovedFromAnotherOperationIsOneUndoStep) {
   std::strcpy(a->name, OriginName());
   gOps.origin = GetOperationNode(kIdA);
   gOps.selected = GetOperationNode(kIdH);
-  ASSERT_EQ(ModifyMenuCommand(nullptr, kModOrigin), 1);
+  ASSERT_EQ(ModifyMenuCommand(nullptr, kModifyOrigin), 1);
   EXPECT_STREQ(TestOperation(kIdH)->placement->name, OriginName());
   EXPECT_STRNE(TestOperation(kIdA)->placement->name, OriginName());
   EXPECT_EQ(HistoryCount(), 2);

@@ -16,7 +16,7 @@ struct SeenPopup {
 UINT Answer(HMENU menu, HWND, void* context) {
   auto* seen = static_cast<SeenPopup*>(context);
   seen->firstItem = GetMenuItemID(menu, 0);
-  seen->polarState = GetMenuState(menu, kModPolarStart, MF_BYCOMMAND);
+  seen->polarState = GetMenuState(menu, kModifyPolarStart, MF_BYCOMMAND);
   return seen->answer;
 }
 
@@ -28,21 +28,21 @@ TEST_F(ModifyMenuView, ARightClickOpensThePopupOfWhatIsUnderItAndCarriesOutTheCh
   hole_->placement->start.refWord |= RefPolar;  // shown checked while the popup is open
 
   SeenPopup seen;
-  seen.answer = kModPolarStart;
+  seen.answer = kModifyPolarStart;
   SetPopupMenuHook(Answer, &seen);
   frame_.mode = kPromptModifyOperation;
   Mouse(WM_RBUTTONDOWN, hole);
-  EXPECT_EQ(seen.firstItem, static_cast<UINT>(kModPolarStart)) << "the selected operation's start popup";
+  EXPECT_EQ(seen.firstItem, static_cast<UINT>(kModifyPolarStart)) << "the selected operation's start popup";
   EXPECT_TRUE(seen.polarState & MF_CHECKED);
   EXPECT_FALSE(OperationOf(gOps.selected)->placement->start.refWord & RefPolar) << "the choice toggled it off";
   EXPECT_EQ(ListCount(gUndo.history), 1);
   EXPECT_EQ(frame_.mode, kPromptModifyOperation);
 
   seen = {};
-  seen.answer = kModSelectStock;
+  seen.answer = kModifySelectStock;
   frame_.mode = kPromptModifyStock;
   Mouse(WM_RBUTTONDOWN, {600, 300});
-  EXPECT_EQ(seen.firstItem, static_cast<UINT>(kModCut)) << "the part's popup";
+  EXPECT_EQ(seen.firstItem, static_cast<UINT>(kModifyCut)) << "the part's popup";
   EXPECT_EQ(seen.polarState, 0xFFFFFFFFu);
   EXPECT_EQ(gOps.selected, kStockNode);
   EXPECT_EQ(ListCount(gUndo.history), 1) << "Select Stock records nothing";
