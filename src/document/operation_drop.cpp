@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/document_links.h"
+#include "document/op_dialogs.h"
 #include "document/operation_list.h"
 #include "document/placement.h"
 #include "document/rebuild.h"
@@ -189,9 +190,6 @@ int ReferenceByDrop(HWND window, ListNode* target, int pointIndex, int axis, WPA
   if (!op || !op->placement || !to || !to->placement || axis < 0 || axis > 2) return 0;
   if (pointIndex == PointStart && to == op) return 0;  // a start cannot be measured from itself
   if (RefuseWhileRebuilding()) return 0;
-  // A Ctrl drop holds the old reference and carries the new relation over to the stock: it comes
-  // with the held dimensions of Modify Operation.
-  if (keys & MK_CONTROL) return 0;
   if (ray && ray->folded && !bendKind && IsBrake(to)) bendKind = RefBendOutside;
   Vec3 drop;
   if (bendKind) {
@@ -204,12 +202,31 @@ int ReferenceByDrop(HWND window, ListNode* target, int pointIndex, int axis, WPA
   const std::uint32_t polar = p->refWord & RefPolar;
   const bool wasLocal = (p->refWord & RefLocalFrame) != 0;
   const bool leave = CanLeaveLocalFrame(p, axis, to->operationId);
-  RecordUndo(gOps.selected, UndoOperationModified, 0);
+  // With Ctrl the point keeps its reference: the new relation goes to the stock's dimension along
+  // the axis, which the stock change's own entry records once the user confirms it.
+  const bool held = (keys & MK_CONTROL) != 0;
+  const PlacementPoint kept = *p;
+  DimensionMoveRecord move;
+  PlacementPoint blocks[3];
+  BeginDimensionMove(&move, blocks);
+  if (held)
+    DetachDimension(&move, r, pointIndex, axis);
+  else
+    RecordUndo(gOps.selected, UndoOperationModified, 0);
   if (leave && polar && wasLocal) ClearLocalFrame(r, pointIndex);
   int changed = 0;
   const int first = polar ? 0 : axis, last = polar ? 1 : axis;
   for (int a = first; a <= last; ++a) changed |= ReferAxis(op, pointIndex, a, to, &drop, bendKind, leave);
   p->refWord = (p->refWord & ~RefPolar) | polar;  // leaving the frame keeps the point polar
+  if (held) {
+    Vec3 bend = {0, 0, 0};
+    AttachDimension(&move, r, &bend, blocks, pointIndex, axis, 1);
+    changed = CommitDimensionMove(&gStock, &move, blocks);
+    *p = kept;  // the old reference, whatever the user answered
+    RefreshReferenceNodes(op);
+    if (changed) Changed(window);
+    return changed;
+  }
   RefreshReferenceNodes(op);
   if (wasLocal && !(p->refWord & RefLocalFrame)) SetLocalFrame(r, pointIndex);
   if (!changed) {

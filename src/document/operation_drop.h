@@ -18,6 +18,8 @@ struct DropRay {
 // The point's axis (both for a polar point) takes the target: its nearest point and the offset
 // that keeps the point where it is. bendKind 0, RefBendInside or RefBendOutside (a drop beyond a
 // brake's tangent edge). 1 when the reference changed (one undo entry); 0, nothing recorded, else.
+// With Ctrl (keys MK_CONTROL) the point keeps its reference and the new relation goes to the
+// stock's dimension along the axis after the user confirms the stock change (its one entry).
 int ReferenceByDrop(HWND window, ListNode* target, int pointIndex, int axis, WPARAM keys, const DropRay* ray,
                     std::uint32_t bendKind);
 // The stock selected: its length (block 0) or width (block 1) dimension's far end takes the target.

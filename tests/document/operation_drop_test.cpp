@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "document/document_links.h"
@@ -135,6 +136,40 @@ TEST_F(DropOnOperation, AStartOnItsOwnOperationDoesNothingAnEndTakesItsOwnStart)
   EXPECT_DOUBLE_EQ(a->end.offsets[0], 4.0);  // the end is 4 along X from its own start
   ASSERT_EQ(Solve(), 0);
   EXPECT_NEAR(a->endPos.x - a->startPos.x, 4.0, 1e-9);
+}
+
+// Ctrl: the hole keeps its reference, and on OK to the stock question the length's dimension runs
+// from A to the hole; Cancel changes nothing and records nothing.
+TEST_F(DropOnOperation, ACtrlDropCarriesTheNewRelationToTheStock) {
+  for (int answer : {IDOK, IDCANCEL}) {
+    FreeTestOperations();
+    ClearUndoHistory();
+    ResetStockReferences(&gStock, -1);
+    ResetMessageBoxesForTest();
+    static int asked;
+    asked = 0;
+    SetMessageBoxHook([](const MessageBoxCall&, void* a) { ++asked; return *static_cast<int*>(a); }, &answer);
+    SlotA();
+    PlacementRecord* h = Punch(kIdH, 3, 5);
+    OnTheFace(kIdH);
+    gOps.selected = GetOperationNode(kIdH);
+    const PlacementPoint before = h->start;
+    const PlacementPoint length = gStock.dims[0];
+    DropRay ray = Down(5.8, 2.0);
+    EXPECT_EQ(ReferenceByDrop(nullptr, GetOperationNode(kIdA), PointStart, 0, MK_CONTROL, &ray, 0), answer == IDOK)
+        << answer;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(std::memcmp(&before, &h->start, sizeof before), 0) << "the hole keeps its reference";
+    if (answer == IDOK) {
+      EXPECT_EQ(gStock.dims[0].primaryRef, kIdA);
+      EXPECT_EQ(gStock.dims[0].alternateRef, kIdH);
+      EXPECT_EQ(History(), 1);
+      ASSERT_EQ(Undo(), 1);
+    } else {
+      EXPECT_EQ(History(), 0);
+    }
+    EXPECT_EQ(std::memcmp(&length, &gStock.dims[0], sizeof length), 0) << answer;
+  }
 }
 
 // The stock's length measured from an operation: a folded drop is carried back by the face's
