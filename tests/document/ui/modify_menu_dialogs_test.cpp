@@ -3,34 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "dialog_play.h"
 #include "document/modify_menu.h"
 #include "document/op_dialogs.h"
-#include "ui_fixture.h"
+#include "two_operations_fixture.h"
 
 namespace {
 
-class ModifyMenuDialogs : public DocumentUi {
+class ModifyMenuDialogs : public TwoOperationsUi {
  public:
-  void SetUp() override {
-    DocumentUi::SetUp();
-    a_ = AddPunch(1, 1);
-    b_ = AddPunch(2, 2, 2500, MachineDrill);
-    ClearUndoHistory();
-    RebuildModel(0, 1, 1);
-    performed_.clear();
-    gDocumentLinks.setDocumentSaved = [](int saved) { marks.push_back(saved); };
-    marks.clear();
-  }
-  void TearDown() override {
-    ForgetDialogScripts();
-    DocumentUi::TearDown();
-  }
   static int History() { return gUndo.history ? static_cast<int>(ListCount(gUndo.history)) : 0; }
-  static std::vector<int> marks;
-  ListNode *a_, *b_;
 };
-std::vector<int> ModifyMenuDialogs::marks;
 
 TEST_F(ModifyMenuDialogs, OperationNameIsOneUndoEntryAndCancelledPropertiesRecordNothing) {
   gOps.selected = a_;
