@@ -15,7 +15,7 @@
 #include "kernel/alloc.h"
 #include "settings/settings_links.h"
 
-UndoState gUndo = {nullptr, nullptr, nullptr};
+UndoState gUndo = {nullptr, nullptr, nullptr, 0};
 
 namespace {
 
@@ -181,6 +181,7 @@ bool ApplyEntry(UndoEntry* e) {
 // Walks one group from its start entry backwards (undo) or forwards (redo).
 int ApplyGroup(bool undo) {
   if (!gUndo.history) return 0;
+  gUndo.discardable = 0;  // what an action recorded is no longer its own to drop
   ListNode* n = undo ? gUndo.undoCursor : gUndo.redoCursor;
   if (!n) return 0;
   bool applied = false, light = true;
@@ -217,6 +218,8 @@ int ApplyGroup(bool undo) {
 }  // namespace
 
 int RecordUndo(ListNode* node, int kind, int moreFollow) {
+  const int discardable = gUndo.discardable;
+  gUndo.discardable = 0;  // until an entry of this call stands at the tail
   if (kind < UndoOperationAdded || kind > UndoStockChanged) return 0;
   if (kind != UndoStockChanged && !node) return 0;
   auto* e = static_cast<UndoEntry*>(AllocMemory(sizeof(UndoEntry)));
@@ -261,6 +264,7 @@ int RecordUndo(ListNode* node, int kind, int moreFollow) {
   }
   // The redo part goes: everything after the undo cursor, or all when nothing is applied.
   ListNode* from = gUndo.undoCursor ? gUndo.undoCursor->next : ListHead(gUndo.history);
+  const bool redoDropped = from != nullptr;
   while (from) {
     ListNode* next = from->next;
     DropNode(from);
@@ -274,6 +278,8 @@ int RecordUndo(ListNode* node, int kind, int moreFollow) {
     return 0;
   }
   gUndo.undoCursor = ListTail(gUndo.history);
+  // The redo part dropped above held nothing of the chain: the chain is what stood before it.
+  gUndo.discardable = (redoDropped ? 0 : discardable) + 1;
   EnableEditCommand(kCmdUndo, 1);
   ForgetCancelledRebuild();
   return 1;
@@ -304,7 +310,8 @@ int Redo() {
 
 int DiscardLastUndo() {
   ListNode* tail = ListTail(gUndo.history);
-  if (!tail || gUndo.undoCursor != tail) return 0;
+  if (!tail || gUndo.undoCursor != tail || gUndo.discardable <= 0) return 0;
+  --gUndo.discardable;
   DropNode(tail);
   if (!gUndo.undoCursor) EnableEditCommand(kCmdUndo, 0);
   return 1;
@@ -313,7 +320,7 @@ int DiscardLastUndo() {
 int ClearUndoHistory() {
   if (!gUndo.history) return 0;
   ListFreeWith(gUndo.history, FreeEntry);
-  gUndo = {nullptr, nullptr, nullptr};
+  gUndo = {nullptr, nullptr, nullptr, 0};
   EnableEditCommand(kCmdUndo, 0);
   EnableEditCommand(kCmdRedo, 0);
   return 1;

@@ -35,6 +35,10 @@ struct UndoState {
   List* history;         // of UndoEntry, oldest first
   ListNode* undoCursor;  // the last applied entry, or null
   ListNode* redoCursor;  // the first undone entry, or null
+  // Entries at the tail that RecordUndo appended and that a caller may still discard: a call that
+  // recorded nothing (no memory for its copy) sets it to 0, so that discarding after it never
+  // drops an older entry that belongs to an earlier action.
+  int discardable;
 };
 extern UndoState gUndo;
 
@@ -46,7 +50,8 @@ int RecordUndo(ListNode* node, int kind, int moreFollow);
 int EndUndoGroup();
 int Undo();  // Edit/Undo
 int Redo();  // Edit/Redo
-// Drops the newest entry (an edit that recorded it was abandoned); 1 when dropped.
+// Drops the newest entry (an edit that recorded it was abandoned) when the last recording put it
+// there and nothing applied or dropped it since; 1 when dropped.
 int DiscardLastUndo();
 // Frees every entry and what it owns; 0 when there was no history.
 int ClearUndoHistory();

@@ -2,6 +2,7 @@
 // release (the drag of its second arrow, the in-place editor), and closing the editor.
 #include "document/operation_list.h"
 #include "document/operation_marks.h"
+#include "document/operation_drop.h"
 #include "document/reference_drop.h"
 #include "model/face_pick.h"
 #include "model/part_model.h"
@@ -12,6 +13,7 @@
 #include "view/dimension_view.h"
 #include "view/part_view.h"
 #include "view/part_view_internal.h"
+#include "view/view_setup.h"
 
 namespace {
 
@@ -88,6 +90,25 @@ void ReleaseWhileEditing(HWND window, POINT p) {
   SendMessage(window, WM_MOUSEMOVE, 0, Packed(p));
 }
 
+// A drop on an operation: the one beyond a tangent edge of the top or bottom face (with the side
+// of its bend), else the one whose marker is under the point, becomes the reference.
+static void DropOnOperation(HWND window, const ModelFace* face, POINT p, std::uint32_t point, std::uint32_t axis, WPARAM keys) {
+  std::uint16_t side = 0;
+  ListNode* target = face ? PickTangentOperation(face, Packed(p), 0, &side) : nullptr;
+  if (!target) {
+    side = 0;
+    target = PickOperation(window, p, OperationList);
+  }
+  if (!target) return;
+  DropRay ray = {};
+  if (!ViewToModel(&p, &ray.point) || !GetViewNormal(&ray.direction)) return;
+  ray.folded = gView.subject.unfolded ? 0 : 1;
+  if (gOps.selected == kStockNode)
+    ReferenceStockDimension(window, target, static_cast<int>(axis), &ray, side);
+  else
+    ReferenceByDrop(window, target, static_cast<int>(point), static_cast<int>(axis), keys, &ray, side);
+}
+
 void DropDimension(HWND window, POINT p, WPARAM keys) {
   std::uint32_t point = 0, axis = 0;
   Vec3 direction = {0, 0, 0};
@@ -101,9 +122,9 @@ void DropDimension(HWND window, POINT p, WPARAM keys) {
         SetStockDimensionReference(window, face, static_cast<int>(axis), static_cast<int>(axis));
       else
         ReferenceStockEdgeByDrop(window, face, static_cast<int>(point), static_cast<int>(axis), keys);
+    } else {
+      DropOnOperation(window, f, p, point, axis, keys);
     }
-    // A drop on an operation (beyond a tangent edge of the top or bottom face, or under the point)
-    // makes it the reference through the Modify menu's drop handlers once they are built.
   }
   ClearDraggedDimension();
 }

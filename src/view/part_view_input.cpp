@@ -19,6 +19,8 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "settings/environment.h"
+#include "document/modify_menu.h"
+#include "view/modify_menu_view.h"
 #include "view/part_view.h"
 #include "view/part_view_internal.h"
 #include "view/add_operation.h"
@@ -387,15 +389,13 @@ LRESULT PartViewDoubleClick(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT PartViewRightDown(HWND window, WPARAM wParam, LPARAM lParam) {
-  static_cast<void>(window);
-  static_cast<void>(lParam);
   PartViewState& v = gPartView;
   switch (Mode()) {
     case kPromptSelect:
     case kPromptModifyOperation:
-      // The MODIFY popup for a dimension handle of the selected item (slot + 1), an operation (0)
-      // or anything else (4) is shown here (ShowModifyMenu, through TrackPartViewMenu) once the
-      // Modify menu module lands.
+      // The end handle of the selected operation (popup 2) is told apart here once the dimension
+      // hit tests land.
+      ShowModifyMenu(window, ModifyPopupAt(window, PointOf(lParam)), PointOf(lParam));
       ShowPrompt();
       break;
     case kPromptPositionOperation:
@@ -416,7 +416,7 @@ LRESULT PartViewRightDown(HWND window, WPARAM wParam, LPARAM lParam) {
     case kPromptNoMachine:
     case kPromptModifyStock:
       ShowViewCursor(v.arrowCursor);
-      // MODIFY popup 4 is shown here (ShowModifyMenu) once the Modify menu module lands.
+      ShowModifyMenu(window, ModPopupPart, PointOf(lParam));
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include "document/document_links.h"
 #include "document/operation_list.h"
+#include "document/modify_menu.h"
 #include "document/operation_marks.h"
 #include "document/placement.h"
 #include "document/rebuild.h"
@@ -235,12 +236,13 @@ LRESULT PartViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENU:
       gPartView.savedMode = PartViewMode();
       SetPartViewMode(kPromptContextMenu);
-      // The MODIFY popups are initialised here (InitModifyMenu) once the Modify menu module lands.
+      return 0;
+    case WM_INITMENUPOPUP:
+      InitModifyMenu(window, reinterpret_cast<HMENU>(wParam));
       return 0;
     case WM_COMMAND:
-      // The chosen context-menu item is carried out here (ModifyMenuCommand) once the Modify menu
-      // module lands.
       SetPartViewMode(gPartView.savedMode);
+      ModifyMenuCommand(window, LOWORD(wParam));
       return 0;
     case WM_MDIACTIVATE:
       MenusForActivation(reinterpret_cast<HWND>(lParam) == window);

@@ -80,6 +80,8 @@ class PartViewTest : public PartTest {
     gEnvironment.majorRotation = 30;
     gEnvironment.minorRotation = 5;
     gStock.flags |= StockSpecified;
+    // A context menu that a test does not answer is dismissed, as a user pressing Escape would.
+    SetPopupMenuHook([](HMENU, HWND, void*) -> UINT { return 0; }, nullptr);
 
     WNDCLASS frameClass = {};
     frameClass.lpfnWndProc = StandInFrameProc;

@@ -1,32 +1,12 @@
 // The Edit menu's launchers: Modify Operation on the selection (a beep without one), a rename alone
 // marking the document modified without a rebuild, a move rebuilding; the sequence rebuilding in
 // its new order; Find making the found operation the selection.
-#include "dialog_play.h"
 #include "document/op_dialogs.h"
-#include "ui_fixture.h"
+#include "two_operations_fixture.h"
 
 namespace {
 
-class OpLaunchers : public DocumentUi {
- public:
-  void SetUp() override {
-    DocumentUi::SetUp();
-    a_ = AddPunch(1, 1);
-    b_ = AddPunch(2, 2, 2500, MachineDrill);
-    ClearUndoHistory();
-    RebuildModel(0, 1, 1);
-    performed_.clear();
-    gDocumentLinks.setDocumentSaved = [](int saved) { marks.push_back(saved); };
-    marks.clear();
-  }
-  void TearDown() override {
-    ForgetDialogScripts();
-    DocumentUi::TearDown();
-  }
-  static std::vector<int> marks;
-  ListNode *a_, *b_;
-};
-std::vector<int> OpLaunchers::marks;
+using OpLaunchers = TwoOperationsUi;
 
 TEST_F(OpLaunchers, ModifyOperationNeedsASelectionAndMarksEveryChange) {
   PlayDialog("Modify_Op", [](HWND) { ADD_FAILURE() << "nothing is selected"; });
