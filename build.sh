@@ -16,7 +16,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git
   libxkbcommon-dev
   libxcb-xtest0-dev
   openbox
-  python3"
+  python3
+  poppler-utils"
 
 install_missing() {
   local missing=()

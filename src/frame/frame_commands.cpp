@@ -9,10 +9,13 @@
 #include "document/rebuild.h"
 #include "document/selection.h"
 #include "document/undo.h"
+#include "frame/doc_info.h"
 #include "frame/frame.h"
 #include "frame/frame_state.h"
 #include "frame/frame_window.h"
+#include "view/custom_view.h"
 #include "view/part_view.h"
+#include "view/print.h"
 #include "frame/recent_files.h"
 #include "frame/reports.h"
 #include "platform/controls.h"
@@ -192,9 +195,14 @@ void Help(HWND frame, UINT id, WORD, LPARAM) {
   }
 }
 
+void PageSetupCommand(HWND frame, UINT, WORD, LPARAM) { DoPageSetup(frame); }
+void PrintSetupCommand(HWND frame, UINT, WORD, LPARAM) { PrintSetupDialog(frame, nullptr); }
+void DocumentInfoCommand(HWND frame, UINT, WORD, LPARAM) { DoDocumentInfo(frame); }
+void CustomViewpointCommand(HWND frame, UINT, WORD, LPARAM) { DoCustomViewpoint(frame); }
+void AboutCommand(HWND frame, UINT, WORD, LPARAM) { DoAbout(frame); }
+
 // Lines with a null handler belong to modules of their own (sequence and find dialogs, the Modify
-// dialog, reference marks, the tool bar, page set-up, the custom viewpoint, the
-// document information and About boxes).
+// dialog, reference marks, the tool bar).
 const CommandLine kCommandMap[] = {
     {kCmdNextOperation, kCmdPreviousOperation, kNeedsPart, SelectNeighbour},
     {kCmdExportFirst, kCmdExportLast, kNeedsPart, NoAction},
@@ -207,9 +215,9 @@ const CommandLine kCommandMap[] = {
     {kCmdClose, kCmdClose, kNeedsPart, CloseTopChild},
     {kCmdSave, kCmdSave, kNeedsPart, NoAction},
     {kCmdSaveAs, kCmdSaveAs, kNeedsPart, NoAction},
-    {kCmdPageSetup, kCmdPageSetup, kAnyTime, nullptr},
+    {kCmdPageSetup, kCmdPageSetup, kAnyTime, PageSetupCommand},
     {kCmdPrint, kCmdPrint, kNeedsPart, NoAction},
-    {kCmdPrintSetup, kCmdPrintSetup, kAnyTime, nullptr},
+    {kCmdPrintSetup, kCmdPrintSetup, kAnyTime, PrintSetupCommand},
     {kCmdMessageList, kCmdMessageList, kNeedsPart, MessageListChoice},
     {kCmdExit, kCmdExit, kAnyTime, Exit},
     {kCmdRecentFirst, kCmdRecentLast, kAnyTime, OpenRecent},
@@ -223,9 +231,9 @@ const CommandLine kCommandMap[] = {
     {kCmdMarkPrimary, kCmdMarkAlternate, kNeedsPart, nullptr},
     {kCmdClearReferences, kCmdClearReferences, kNeedsPart, nullptr},
     {kCmdStock, kCmdStock, kNeedsPart, nullptr},
-    {kCmdDocumentInfo, kCmdDocumentInfo, kNeedsPart, nullptr},
+    {kCmdDocumentInfo, kCmdDocumentInfo, kNeedsPart, DocumentInfoCommand},
     {kCmdViewFirst, kCmdViewCustom, kNeedsPart, ViewCommand},
-    {kCmdCustomViewpoint, kCmdCustomViewpoint, kNeedsPart, nullptr},
+    {kCmdCustomViewpoint, kCmdCustomViewpoint, kNeedsPart, CustomViewpointCommand},
     {kCmdZoomWindow, kCmdZoomWindow, kNeedsPart, ZoomWindow},
     {kCmdZoomPrevious, kCmdZoomPrevious, kNeedsPart, ZoomBack},
     {kCmdZoomToFit, kCmdZoomToFit, kNeedsPart, ZoomFit},
@@ -251,7 +259,7 @@ const CommandLine kCommandMap[] = {
     {kCmdShopPattern, kCmdShopPattern, kNeedsPart, ShopPattern},
     {kCmdDesign, kCmdDesign, kNeedsPart, Design},
     {kCmdHelpContents, kCmdHelpContext, kAnyTime, Help},
-    {kCmdAbout, kCmdAbout, kAnyTime, nullptr},
+    {kCmdAbout, kCmdAbout, kAnyTime, AboutCommand},
 };
 
 const CommandLine* FindCommand(UINT id) {

@@ -20,6 +20,8 @@
 #include "settings/dxf_options.h"
 #include "settings/environment.h"
 #include "settings/store.h"
+#include "view/custom_view.h"
+#include "view/print.h"
 
 namespace {
 
@@ -91,10 +93,11 @@ void ChooseDefaultShop() {
 }
 
 int LoadSettings(HWND frame) {
-  // The page set-up and the custom viewpoint come with their own modules.
+  LoadPageSetup();
   LoadDirectories();
   LoadEnvironmentSettings();
   LoadDisplaySettings();
+  LoadCustomViewAngle();
   LoadDxfOptions();
   ReadVendorSetting();
   ChooseDefaultShop();

@@ -19,6 +19,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "settings/colors.h"
+#include "view/print.h"
 
 ReportState gReports = {};
 
@@ -217,6 +218,12 @@ LRESULT ReportProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MDIACTIVATE:
       if (index >= 0) CheckReportItem(index, reinterpret_cast<HWND>(lParam) == hwnd);
       break;
+    case WM_USER: {  // the print request: the report's text under the window's title
+      if (index < 0) break;
+      char title[80] = "";
+      GetWindowText(hwnd, title, sizeof title);
+      return PrintText(gReports.views[index].text.c_str(), title);
+    }
     case WM_DESTROY: {
       if (index < 0) break;
       CheckReportItem(index, false);

@@ -19,6 +19,7 @@
 #include "settings/colors.h"
 #include "view/part_view.h"
 #include "view/placement_feedback.h"
+#include "view/print.h"
 #include "view/part_view_internal.h"
 #include "view/view_frame_links.h"
 #include "view/view_setup.h"
@@ -245,10 +246,9 @@ LRESULT PartViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       MenusForActivation(reinterpret_cast<HWND>(lParam) == window);
       return 0;
     case kMsgPrintPartView: {
-      char title[32];
+      char title[80];
       GetWindowText(window, title, sizeof title);
-      // The drawing titled so is printed here (PrintPartDrawing) once the printing module lands.
-      return 0;
+      return PrintPartDrawing(title);
     }
     case kMsgZoomWindow:
       StartZoomWindow(window);

@@ -6,6 +6,7 @@
 #include "view/dimension_view.h"
 #include "view/part_view.h"
 #include "view/placement_feedback.h"
+#include "view/print.h"
 #include "view/render.h"
 #include "view/surface.h"
 #include "view/view_frame_links.h"
@@ -21,4 +22,5 @@ void ResetViewForTest() {
   AddOperationReset();
   gPlacingLinks = {};
   DimEditStateReset();
+  ResetPrintingForTest();
 }

@@ -160,11 +160,28 @@ wait_frame() {
   sleep 0.5
 }
 
+# The small dialogs the menus open: each window comes up with its title and Escape ends it.
+check_small_dialogs() {
+  while IFS='|' read -r keys title; do
+    "$xcheck" key $keys </dev/null
+    box=$("$xcheck" wait-titled "$title" 100 799 10000 </dev/null) || { fail "$keys opened no \"$title\""; continue; }
+    read -r box_id _ <<<"$box"
+    "$xcheck" key Escape </dev/null
+    "$xcheck" gone "$box_id" 5000 </dev/null || fail "Escape did not end \"$title\""
+  done <<'EOF2'
+alt+h a|About Varenlok
+alt+f u|Page Setup
+alt+e i|Document Information
+alt+v v|Custom Viewpoint
+EOF2
+}
+
 for name in angle-bracket cover-plate tapped-strap; do
   echo "--- $name"
     start "$samples/$name.qxo"
   check_splash
   wait_frame || { finish; continue; }
+  [ "$name" = angle-bracket ] && check_small_dialogs
   # The menus by mouse: File's title at the left of the bar.
   file=$(popup click $((fx + 14)) $((fy + 10)))
   expect_in "$file" "&Save [grey]" "File, opened by the mouse"

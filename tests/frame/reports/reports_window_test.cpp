@@ -9,6 +9,14 @@
 #include "platform/window.h"
 #include "reports_fixture.h"
 
+#include <functional>
+
+#include "frame/doc_info.h"
+#include "platform/dialog.h"
+#include "platform/ui_test_hooks.h"
+#include "view/print.h"
+#include "view/print_fixture.h"
+
 namespace {
 
 using reporttest::ReadText;
@@ -200,3 +208,33 @@ TEST_F(ReportWindowTest, KeysAndTheScrollBarMoveTheFirstLineWithinTheText) {
 }
 
 }  // namespace
+
+// What Document Information stores heads the report, and the window's print request prints the
+// report's text on paper under its title.
+TEST_F(ReportWindowTest, TheDocumentInformationHeadsTheReportAndThePrintRequestPrintsIt) {
+  static std::function<void(HWND)> script;
+  script = [](HWND dlg) {
+    TestTypeText(dlg, kInfoTitle, "PRINTED TITLE");
+    TestPressButton(dlg, IDOK);
+  };
+  SetDialogHook([](const DialogCall& c, void*) {
+    if (c.round == 0) script(c.dialog);
+  }, nullptr);
+  ASSERT_EQ(DoDocumentInfo(frame_), 1);
+  SetDialogHook(nullptr, nullptr);
+  ASSERT_EQ(WriteOperationsReport(nullptr, 0), 1);
+  ReportView& v = gReports.views[kReportOperations];
+  ASSERT_NE(v.window, nullptr);
+  EXPECT_NE(v.text.find("PRINTED TITLE"), std::string::npos);
+  LoadPageSetup();  // the defaults: one-inch margins, no header or footer
+  gPrintAnswer = PrintAnswer{};
+  gPrintAnswer.file = reportDir_ + "/printed.pdf";
+  AnswerPrintDialogs();
+  EXPECT_EQ(SendMessage(v.window, WM_USER, 0, 0), 0);
+  std::vector<GreyPage> pages = RenderPdf(gPrintAnswer.file, reportDir_);
+  ASSERT_GE(pages.size(), 1u);
+  // Letter at 300 per inch, one-inch margins: the first line at the top margin, from the left one.
+  EXPECT_NEAR(pages[0].DarkSpan(300, 330).first, 300, 3);
+  EXPECT_EQ(pages[0].DarkIn(0, 0, 2550, 290), 0);
+  ResetPrintForTest();
+}
