@@ -336,7 +336,8 @@ void Ok(HWND dlg) {
     gModOp.changed[0] = true;
     gStock.flags |= StockModelOutOfDate;
   }
-  EndDialog(dlg, gModOp.changed[0] || gModOp.changed[1] ? 1 : 0);
+  // An operation being added is confirmed by OK even when nothing was edited.
+  EndDialog(dlg, gModOp.changed[0] || gModOp.changed[1] || BeingAdded() ? 1 : 0);
 }
 
 void Cancel(HWND dlg) {

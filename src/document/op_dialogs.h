@@ -100,7 +100,8 @@ LRESULT RefOptionsMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT OffsetMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The entry points, each running its template over the frame. Results as the dialogs give them:
-// Modify_Op 1 when the operation changed, 0 unchanged or Cancel, 2 Cancel to the conflict question;
+// Modify_Op 1 when the operation changed (or OK on one being added), 0 unchanged or Cancel, 2 Cancel
+// to the conflict question;
 // Op_Name 1 when the name changed; Find_Op 1 with *node the found operation (in: the current
 // node, null or (ListNode*)-1); Modify_Sequence 1 when the order or a disabled flag changed;
 // Modify_Parms 1 when the tool or the points changed; Modify_Options the new code or -1;

@@ -21,12 +21,14 @@
 #include "frame/reports.h"
 #include "platform/controls.h"
 #include "platform/help.h"
+#include "platform/input.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "settings/display.h"
 #include "settings/display_dialog.h"
 #include "settings/dxf_dialog.h"
 #include "settings/environment_dialog.h"
+#include "view/placement_feedback.h"
 #include "view/view_setup.h"
 
 namespace {
@@ -144,6 +146,15 @@ void ZoomInOut(HWND, UINT id, WORD, LPARAM) {
   if (View()) ZoomStep(View(), id == kCmdZoomIn ? 1 : 2, 1);
 }
 
+// The view forgets Shift and Ctrl of the accelerator before the dialog takes the keyboard.
+void AddByDialog(HWND, UINT, WORD, LPARAM) {
+  if (!View()) return;
+  constexpr LPARAM kKeyRelease = static_cast<LPARAM>(0xC0000001u);
+  SendMessage(View(), WM_KEYUP, VK_SHIFT, kKeyRelease);
+  SendMessage(View(), WM_KEYUP, VK_CONTROL, kKeyRelease);
+  AddOperationByDialog(View());
+}
+
 void Fold(HWND frame, UINT, WORD, LPARAM) { ToggleFold(frame); }
 void RebuildNow(HWND, UINT, WORD, LPARAM) { RebuildModel(0, 0, 1); }
 void WatchConstruction(HWND, UINT, WORD, LPARAM) {
@@ -197,7 +208,7 @@ void CustomViewpointCommand(HWND frame, UINT, WORD, LPARAM) { DoCustomViewpoint(
 void AboutCommand(HWND frame, UINT, WORD, LPARAM) { DoAbout(frame); }
 
 // Lines with a null handler belong to modules of their own (sequence and find dialogs, the Modify
-// dialog, reference marks, the tool bar, adding by dialog).
+// dialog, reference marks, the tool bar).
 const CommandLine kCommandMap[] = {
     {kCmdNextOperation, kCmdPreviousOperation, kNeedsPart, SelectNeighbour},
     {kCmdExportFirst, kCmdExportLast, kNeedsPart, NoAction},
@@ -238,7 +249,7 @@ const CommandLine kCommandMap[] = {
     {kCmdSelectTool, kCmdSelectTool, kNeedsPart, ChooseTool},
     {kCmdDeselectTool, kCmdDeselectTool, kNeedsPart, LetToolGo},
     {kCmdPatternSingle, kCmdPatternArray, kNeedsPart, PressOnToolBar},
-    {kCmdAddOperation, kCmdAddOperation, kNeedsPart, nullptr},
+    {kCmdAddOperation, kCmdAddOperation, kNeedsPart, AddByDialog},
     {kCmdFold, kCmdFold, kAnyTime, Fold},
     {kCmdRebuildNow, kCmdRebuildNow, kNeedsPart, RebuildNow},
     {kCmdWatchConstruction, kCmdWatchConstruction, kNeedsPart, WatchConstruction},

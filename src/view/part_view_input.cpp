@@ -4,6 +4,7 @@
 
 #include "document/document_links.h"
 #include "document/operation_list.h"
+#include "document/op_dialogs.h"
 #include "document/operation_marks.h"
 #include "document/rebuild.h"
 #include "document/selection.h"
@@ -384,7 +385,7 @@ LRESULT PartViewDoubleClick(HWND window, WPARAM wParam, LPARAM lParam) {
     SelectOperation(op);
   gOps.selected = op;
   HighlightOperation(v.windowDc, op, 0, 0, 0);
-  // Modify Operation opens on it here (DoModifyOperation) once the Modify dialog module lands.
+  DoModifyOperation(window);
   return 0;
 }
 
@@ -439,8 +440,7 @@ LRESULT PartViewKeyDown(HWND window, WPARAM wParam, LPARAM lParam) {
   }
   if (IsSelectMode(mode) && first && gOps.selected && (key == VK_RETURN || key == VK_ESCAPE || key == VK_DELETE)) {
     if (key == VK_RETURN) {
-      // Modify Operation opens on the selected item here (DoModifyOperation) once the Modify
-      // dialog module lands.
+      DoModifyOperation(window);
     } else if (key == VK_ESCAPE) {
       if (!CloseDimensionEditor()) return 0;
       ShowViewCursor(v.arrowCursor);

@@ -70,5 +70,12 @@ void CancelPlacingSelection(HWND window);
 // 0 for null arguments, else 1.
 int AddOperationFromRecord(HWND window, ToolRecord* tool, PlacementRecord* placement, WPARAM keys, LPARAM point,
                            int undoContinues);
+// The kept point and extent of a record about to be added: its start, and end - start across the
+// tool's direction.
+void KeepRecordPlace(const PlacementRecord* placement, const ToolRecord* tool);
+// Construct/Add Operation...: the Add Operation dialog on a temporary operation at the scratch
+// placement; confirmed, the operation is added there (one undo entry); cancelled, nothing changes.
+// 0 when refused (a rebuild runs, no tool chosen, nothing could be created), else 1.
+int AddOperationByDialog(HWND window);
 // Fills the edit links this module provides (placing pasted operations, their references).
 void RegisterPlacingLinks();

@@ -247,6 +247,16 @@ void PlaceSelectedOperations(HWND window, HDC dc, WPARAM keys, LPARAM point) {
   if (!placed.empty()) RefreshPartImage(1, 1);
 }
 
+// The record says where it goes: its start is the kept point, its extent across the tool's
+// direction the extent.
+void KeepRecordPlace(const PlacementRecord* placement, const ToolRecord* tool) {
+  PartViewState& v = gPartView;
+  v.keptPoint = placement->startPos;
+  Vec3 extent, along;
+  VecSub(&placement->endPos, &placement->startPos, &extent);
+  SplitAlong(&extent, &tool->direction, &v.extent, &along);
+}
+
 int AddOperationFromRecord(HWND window, ToolRecord* tool, PlacementRecord* placement, WPARAM keys, LPARAM point,
                            int undoContinues) {
   static_cast<void>(keys);
@@ -259,12 +269,7 @@ int AddOperationFromRecord(HWND window, ToolRecord* tool, PlacementRecord* place
   gPlacing.scratch = *placement;
   SetPatternFromOperation(placement);
   gOps.nextOperationId = placement->operationId;
-  // The record says where it goes: its start is the kept point, its extent across the tool's
-  // direction the extent.
-  v.keptPoint = placement->startPos;
-  Vec3 extent, along;
-  VecSub(&placement->endPos, &placement->startPos, &extent);
-  SplitAlong(&extent, &tool->direction, &v.extent, &along);
+  KeepRecordPlace(placement, tool);
   AddOperation(window, v.windowDc, 0, 0, tool, &gPlacing.scratch, 1, 0, undoContinues);
   v.extent = {0, 0, 0};
   gPlacing.busy = 0;

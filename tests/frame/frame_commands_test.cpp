@@ -164,7 +164,7 @@ TEST_F(FrameCommandsTest, DuringARebuildTheDocumentCommandsAnswer10023AndChangeN
       {WM_CLOSE, 0, 0},              {WM_ENDSESSION, TRUE, 0},
       {WM_COMMAND, kCmdUndoItem, 0}, {WM_COMMAND, kCmdRedoItem, 0},
       {WM_COMMAND, kCmdCutItem, 0},  {WM_COMMAND, kCmdPasteItem, 0},
-      {WM_COMMAND, kCmdDelete, 0},
+      {WM_COMMAND, kCmdDelete, 0},   {WM_COMMAND, kCmdAddOperation, 0},
   };
   for (const Line& line : lines) {
     ResetMessageBoxesForTest();

@@ -1,6 +1,9 @@
 // The part view's interaction modes driven by messages: what a press, a move, a release, a double
 // click, a right click and the keys do in each mode, as one table, and the placing keys' details.
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "part_view_fixture.h"
 
@@ -24,8 +27,23 @@ constexpr POINT kOutside = {10, 10}, kOnStock = {600, 300};
 
 bool Selected(const OperationRecord* op) { return IsOperationRecordSelected(op); }
 
+// The dialogs a case opened, by template name; each is answered with Cancel.
+std::vector<std::string> gOpened;
+void CancelEveryDialog(const DialogCall& c, void*) {
+  if (c.round != 0) return;
+  gOpened.push_back(c.name);
+  TestPressButton(c.dialog, IDCANCEL);
+}
+// Modify Operation opened once on the hole, and Cancel left its place and name as they were.
+void ExpectModifyCancelledOnTheHole(const PartViewTest& t, const PlacementRecord& before) {
+  ASSERT_EQ(gOpened, std::vector<std::string>{"Modify_Op"});
+  EXPECT_EQ(OperationOf(gOps.selected), t.hole_);
+  EXPECT_EQ(std::memcmp(t.hole_->placement, &before, sizeof before), 0);
+}
+
 TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
   const POINT hole = HoleCentre();
+  const PlacementRecord holeBefore = *hole_->placement;
   auto selectHole = [](PartViewTest& t) {
     t.Mouse(WM_LBUTTONDOWN, t.HoleCentre());
     t.Mouse(WM_LBUTTONUP, t.HoleCentre());
@@ -81,10 +99,16 @@ TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
          EXPECT_TRUE(Selected(t.hole_)) << "the hole's marker lies inside the window";
          EXPECT_FALSE(gPartView.band.active);
        }},
-      {"double click on the hole", kPromptModifyOperation, nullptr, WM_LBUTTONDBLCLK, 0, hole, kPromptModifyOperation,
-       [](PartViewTest& t) { EXPECT_EQ(OperationOf(gOps.selected), t.hole_); }},
+      {"double click on the hole opens Modify Operation on it", kPromptModifyOperation, nullptr, WM_LBUTTONDBLCLK, 0,
+       hole, kPromptModifyOperation,  // the focus comes back to the view in this mode: it stays
+       [&](PartViewTest& t) { ExpectModifyCancelledOnTheHole(t, holeBefore); }},
+      {"double click over nothing opens nothing", kPromptSelect, nullptr, WM_LBUTTONDBLCLK, 0, kOutside, kPromptSelect,
+       [](PartViewTest&) { EXPECT_TRUE(gOpened.empty()); }},
       {"double click in placing does nothing", kPromptPositionOperation, nullptr, WM_LBUTTONDBLCLK, 0, hole, kPromptPositionOperation,
-       [](PartViewTest&) { EXPECT_EQ(gOps.selected, nullptr); }},
+       [](PartViewTest&) {
+         EXPECT_EQ(gOps.selected, nullptr);
+         EXPECT_TRUE(gOpened.empty());
+       }},
       // The zoom window: the press anchors the band, the release zooms to it and the mode returns.
       {"zoom window press", kPromptZoomWindow, nullptr, WM_LBUTTONDOWN, 0, {200, 150}, kPromptZoomWindow,
        [](PartViewTest&) { EXPECT_EQ(GetCursor(), LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(139))); }},
@@ -140,6 +164,12 @@ TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
          EXPECT_FALSE(Selected(t.hole_));
          EXPECT_EQ(gOps.selected, nullptr);
        }},
+      {"Enter opens Modify Operation on the selected hole", kPromptModifyOperation, selectHole, WM_KEYDOWN, 0,
+       {VK_RETURN, 0}, kPromptModifyOperation, [&](PartViewTest& t) { ExpectModifyCancelledOnTheHole(t, holeBefore); }},
+      {"a repeated Enter opens nothing", kPromptModifyOperation, selectHole, WM_KEYDOWN, 1, {VK_RETURN, 0},
+       kPromptModifyOperation, [](PartViewTest&) { EXPECT_TRUE(gOpened.empty()); }},
+      {"Enter with nothing selected opens nothing", kPromptSelect, nullptr, WM_KEYDOWN, 0, {VK_RETURN, 0}, kPromptSelect,
+       [](PartViewTest&) { EXPECT_TRUE(gOpened.empty()); }},
       {"a repeated Escape does nothing", kPromptModifyOperation, selectHole, WM_KEYDOWN, 1, {VK_ESCAPE, 0},
        kPromptModifyOperation, [](PartViewTest& t) { EXPECT_TRUE(Selected(t.hole_)); }},
       {"Space steps the datum while placing", kPromptPositionOperation,
@@ -227,6 +257,8 @@ TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
     FreeCursor();
     ResetMessageBoxesForTest();
     SetMessageBoxHook([](const MessageBoxCall&, void*) { return 0; }, nullptr);
+    gOpened.clear();
+    SetDialogHook(CancelEveryDialog, nullptr);
     frame_.mode = c.mode;
     if (c.arrange) c.arrange(*this);
     if (c.message == WM_KEYDOWN || c.message == WM_KEYUP)
@@ -239,6 +271,7 @@ TEST_F(PartViewModes, EachMessageDoesWhatItsModeSays) {
     if (c.check) c.check(*this);
     Mouse(WM_LBUTTONUP, kOutside);  // a press of the case ends
   }
+  SetDialogHook(nullptr, nullptr);
 }
 
 TEST_F(PartViewModes, ThePromptFollowsTheModeAndModesWithoutTextShowNone) {

@@ -4,6 +4,7 @@
 
 #include "document/document_reset.h"
 #include "records/byte_image.h"
+#include "support/document_bytes.h"
 
 DocumentUi* DocumentUi::current = nullptr;
 RebuildMachining DocumentUi::realMachining = {};
@@ -184,24 +185,4 @@ std::vector<std::uint32_t> DocumentUi::PerformedIds() const {
   return ids;
 }
 
-std::string DocumentUi::DocumentBytes() {
-  RebuildModel(0, 1, 1);
-  std::string bytes;
-  std::uint8_t buffer[StockImage::kSize];
-  for (ListNode* n = ListHead(OperationList); n; n = n->next) {
-    const OperationRecord* op = OperationOf(n);
-    PutLE32(buffer, op->operationId);
-    PutLE32(buffer + 4, op->flags);
-    PutLE32(buffer + 8, op->tool ? op->tool->id : 0);
-    bytes.append(reinterpret_cast<char*>(buffer), 12);
-    WritePlacementRecord(op->placement, buffer);
-    bytes.append(reinterpret_cast<char*>(buffer), PlacementImage::kSize);
-  }
-  for (ListNode* n = ListHead(ToolList); n; n = n->next) {
-    WriteToolRecord(static_cast<ToolRecord*>(n->data), buffer);
-    bytes.append(reinterpret_cast<char*>(buffer), ToolImage::kSize);
-  }
-  WriteStockRecord(&gStock, buffer);
-  bytes.append(reinterpret_cast<char*>(buffer), StockImage::kSize);
-  return bytes;
-}
+std::string DocumentUi::DocumentBytes() { return ::DocumentBytes(); }
