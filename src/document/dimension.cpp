@@ -1,4 +1,4 @@
-// The dimension list: records made from the builders' specs (the line normal, the dimension plane,
+// The dimension list: records made from the builders' requests (the line normal, the dimension plane,
 // the value and its sign), their set-off sides, the drag's remembered identity across rebuilds.
 #include "document/dimension.h"
 
@@ -57,10 +57,10 @@ double LinearDimensionValue(const DimensionRecord* d) {
   return d->firstOffset - VecDot(&diff, &d->measuringDirection) - d->secondOffset;
 }
 
-int AddDimension(std::uint32_t kind, std::uint32_t polar, std::uint32_t draggable, DimensionSpec spec) {
-  if (spec.axis == 2) return 0;
+int AddDimension(std::uint32_t kind, std::uint32_t polar, std::uint32_t draggable, DimensionSpec wanted) {
+  if (wanted.axis == 2) return 0;
   const Vec3 view = ViewingDirection();
-  if (VecParallel(&spec.measuringDirection, &view)) return 0;
+  if (VecParallel(&wanted.measuringDirection, &view)) return 0;
   auto* d = static_cast<DimensionRecord*>(AllocMemory(sizeof(DimensionRecord)));
   if (!d) return 0;
   std::memset(d, 0, sizeof *d);
@@ -68,41 +68,41 @@ int AddDimension(std::uint32_t kind, std::uint32_t polar, std::uint32_t draggabl
   d->centred = (kind & 0x7F) == 0x10;
   d->polar = polar;
   d->draggable = draggable;
-  d->pointIndex = spec.pointIndex;
-  d->axis = spec.axis;
-  d->firstPoint = spec.firstPoint;
-  d->secondVector = spec.secondVector;
-  d->firstOffset = spec.firstOffset;
-  d->fourthVector = spec.fourthVector;
-  d->secondOffset = spec.secondOffset;
-  d->colour = spec.colour;
-  d->shown = spec.shown;
-  if (!VecNormalize(&spec.measuringDirection, &d->measuringDirection)) d->measuringDirection = spec.measuringDirection;
+  d->pointIndex = wanted.pointIndex;
+  d->axis = wanted.axis;
+  d->firstPoint = wanted.firstPoint;
+  d->secondVector = wanted.secondVector;
+  d->firstOffset = wanted.firstOffset;
+  d->fourthVector = wanted.fourthVector;
+  d->secondOffset = wanted.secondOffset;
+  d->colour = wanted.colour;
+  d->shown = wanted.shown;
+  if (!VecNormalize(&wanted.measuringDirection, &d->measuringDirection)) d->measuringDirection = wanted.measuringDirection;
 
   Vec3 normal;
   if (IsAngularDimension(d)) {
-    normal = spec.angularReference;
-  } else if (std::fabs(VecCosAngle(&spec.secondVector, &view)) > 0.5) {
-    VecCross(&spec.secondVector, &d->measuringDirection, &normal);
-  } else if (spec.useViewNormal) {
+    normal = wanted.angularReference;
+  } else if (std::fabs(VecCosAngle(&wanted.secondVector, &view)) > 0.5) {
+    VecCross(&wanted.secondVector, &d->measuringDirection, &normal);
+  } else if (wanted.useViewNormal) {
     VecCross(&view, &d->measuringDirection, &normal);
   } else {
-    normal = spec.secondVector;
+    normal = wanted.secondVector;
   }
   if (!VecNormalize(&normal, &d->lineNormal)) d->lineNormal = normal;
 
-  Vec3 extension = spec.secondVector;
+  Vec3 extension = wanted.secondVector;
   if (!VecParallel(&d->measuringDirection, &d->lineNormal)) VecCross(&d->measuringDirection, &d->lineNormal, &extension);
   if (!VecNormalize(&extension, &d->extensionDirection)) d->extensionDirection = extension;
   d->planeOffset = VecDot(&d->firstPoint, &d->extensionDirection);
-  ProjectOnPlane(&spec.measuredPoint, &d->extensionDirection, d->planeOffset, &d->measuredPoint);
+  ProjectOnPlane(&wanted.measuredPoint, &d->extensionDirection, d->planeOffset, &d->measuredPoint);
   VecSub(&d->measuredPoint, &d->firstPoint, &d->measuredMinusFirst);
   d->side = 1;
 
   if (IsAngularDimension(d)) {
-    double angle = VecAngle(&spec.angularReference, &d->measuringDirection) * kDegPerRad;
+    double angle = VecAngle(&wanted.angularReference, &d->measuringDirection) * kDegPerRad;
     Vec3 turn;
-    VecCross(&spec.angularReference, &d->measuringDirection, &turn);
+    VecCross(&wanted.angularReference, &d->measuringDirection, &turn);
     if (angle != 0.0 && VecDot(&turn, &d->fourthVector) > 0.0) angle = -angle;
     d->value = angle;
   } else {

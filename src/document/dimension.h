@@ -77,7 +77,7 @@ void DimensionStateReset();  // frees the list, forgets the drag and the editor 
 inline constexpr int kDimensionDecimals = 3;
 
 // 1 when added; 0 for axis 2 or a measuring direction along the viewing direction.
-int AddDimension(std::uint32_t kind, std::uint32_t polar, std::uint32_t draggable, DimensionSpec spec);
+int AddDimension(std::uint32_t kind, std::uint32_t polar, std::uint32_t draggable, DimensionSpec wanted);
 void ArrangeDimensions();
 int IsDimensionListActive();
 // Remembers the dragged dimension, clears the clip region unless the screen is kept, frees the list.

@@ -1,5 +1,5 @@
 // The dimension display's builder: per axis of an operation's point the reference it is measured
-// from (origin, centre, own start, a stock edge, another operation) as a dimension spec; folded
+// from (origin, centre, own start, a stock edge, another operation) as a dimension request; folded
 // bends carried onto their tangent faces; the stock's length and width; the status-bar values.
 #include "document/reference_dimensions.h"
 

@@ -6,7 +6,7 @@
 #include "kernel/list.h"
 #include "kernel/vec.h"
 #include "records/operation_record.h"
-#include "records/pattern_spec.h"
+#include "records/pattern_layout.h"
 
 // The operation list (document/operation_list.h). Lookup through the index by id, without the
 // lower bound of FindOperation.
