@@ -22,54 +22,7 @@ status=$?
 [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "without a display it said more than one line: $out"
 
 . "$(dirname "$0")/x_server.sh"
-export VARENLOK_MENULOG=$work/menus.log
-
-# A fresh user for every run: no settings, so the default shop and the default placement apply.
-start() {
-  rm -rf "$work/home" "$work/menus.log"
-  mkdir -p "$work/home"
-  XDG_CONFIG_HOME=$work/home XDG_DATA_HOME=$work/home "$program" "$@" 2>"$work/stderr.log" &
-  pid=$!
-}
-
-# Waits for the program's end: its exit status, or 124 when it does not end.
-finish() {
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid" 2>/dev/null
-    pid=""
-    return 124
-  fi
-  wait "$pid"
-  local s=$?
-  pid=""
-  return $s
-}
-
-# Opens a popup with the given input and prints its line of the menu log (the last one written
-# once the log has settled: a popup may be filled more than once as it opens).
-popup() {
-  : >"$work/menus.log"
-  "$xcheck" "$@"
-  for _ in $(seq 1 30); do
-    if [ -s "$work/menus.log" ]; then
-      sleep 0.3
-      tail -n1 "$work/menus.log"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "(no popup opened)"
-  return 1
-}
-
-expect_in() {  # TEXT WANTED WHAT
-  case "$1" in *"$2"*) ;; *) fail "$3: \"$2\" not in: $1" ;; esac
-}
+. "$(dirname "$0")/x_session.sh"
 
 # The splash: the picture at its size in the middle of the screen, drawn from its pixel (1, 1)
 # inside a 3-pixel frame; a click ends it.
@@ -93,21 +46,6 @@ check_splash() {
   [ $ok -eq 1 ] || { "$xcheck" shot "$shots/splash.ppm"; fail "the splash does not show its picture (shot splash.ppm)"; }
   "$xcheck" click $((x + 180)) $((y + 110))
   "$xcheck" gone "$id" 5000 || fail "a click did not end the splash"
-}
-
-# The round rings of a colour (punch 0000ff by default, drill 800000) inside the part view (the frame
-# below its menu bar): "CX CY" for each patch as wide as it is high with the background (or a grid
-# line, which passes through a hole on the grid) at its middle.
-rings() {
-  "$xcheck" blobs "${1:-0000ff}" "$fx" $((fy + 50)) "$fw" $((fh - 50)) |
-    awk '$3 >= 8 && ($3 - $4 <= 2 && $4 - $3 <= 2) && ($5 == "ffffff" || $5 == "c0c0c0") { print $1, $2 }'
-}
-
-# The rings' box: "COUNT WIDTH/HEIGHT" of the rectangle their centres span.
-ring_box() {
-  awk '{ n++; if (n == 1 || $1 < x0) x0 = $1; if (n == 1 || $1 > x1) x1 = $1;
-         if (n == 1 || $2 < y0) y0 = $2; if (n == 1 || $2 > y1) y1 = $2 }
-       END { printf "%d %.3f\n", n, (y1 > y0) ? (x1 - x0) / (y1 - y0) : 0 }'
 }
 
 # The part's picture as the camera predicts it: seen from the top, the holes' rings lie where the
@@ -152,15 +90,6 @@ check_picture() {  # NAME
   "$xcheck" key ctrl+i F4
 }
 
-frame_geo=""
-frame_id=""
-wait_frame() {
-  frame_geo=$("$xcheck" wait-titled Varenlok 800 4000 20000) || { fail "no frame appeared"; return 1; }
-  read -r frame_id fx fy fw fh <<<"$frame_geo"
-  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
-  sleep 0.5
-}
-
 # The small dialogs the menus open: each window comes up with its title and Escape ends it.
 check_small_dialogs() {
   while IFS='|' read -r keys title; do
@@ -179,7 +108,7 @@ EOF2
 
 for name in angle-bracket cover-plate tapped-strap; do
   echo "--- $name"
-    start "$samples/$name.qxo"
+  start "$samples/$name.qxo"
   check_splash
   wait_frame || { finish; continue; }
   [ "$name" = angle-bracket ] && check_small_dialogs
@@ -248,7 +177,7 @@ status=$?
 
 # The message's text, answered by the auto-answer hook.
 rm -f "$work/answers.log"
-VARENLOK_AUTOANSWER=$work/answers.log start "$work/junk.qxo"
+start VARENLOK_AUTOANSWER="$work/answers.log" "$work/junk.qxo"
 if wait_frame; then
   for _ in $(seq 1 50); do
     grep -q "Could not read from file." "$work/answers.log" 2>/dev/null && break

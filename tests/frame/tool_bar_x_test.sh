@@ -13,101 +13,15 @@ fail() {
   failures=$((failures + 1))
 }
 . "$(dirname "$0")/x_server.sh"
-export VARENLOK_MENULOG=$work/menus.log
-
-start() {  # [ENV=VALUE...] -- ARGS: a fresh user each time
-  rm -rf "$work/home" "$work/menus.log"
-  mkdir -p "$work/home"
-  env XDG_CONFIG_HOME="$work/home" XDG_DATA_HOME="$work/home" "$@" "$program" 2>"$work/stderr.log" &
-  pid=$!
-}
-finish() {
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid" 2>/dev/null
-    pid=""
-    return 124
-  fi
-  wait "$pid"
-  local s=$?
-  pid=""
-  return $s
-}
-popup() {
-  : >"$work/menus.log"
-  "$xcheck" "$@"
-  for _ in $(seq 1 30); do
-    if [ -s "$work/menus.log" ]; then
-      sleep 0.3
-      tail -n1 "$work/menus.log"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "(no popup opened)"
-}
-expect_in() { case "$1" in *"$2"*) ;; *) fail "$3: \"$2\" not in: $1" ;; esac; }
-expect_out() { case "$1" in *"$2"*) fail "$3: \"$2\" in: $1" ;; esac; }
-dismiss_splash() {
-  local geo id x y
-  geo=$("$xcheck" wait-size 360 220 20000) || { fail "no splash"; return; }
-  read -r id x y _ _ <<<"$geo"
-  "$xcheck" click $((x + 180)) $((y + 110))
-  "$xcheck" gone "$id" 5000 || fail "the splash stayed"
-}
-wait_frame() {
-  local geo
-  geo=$("$xcheck" wait-titled Varenlok 800 4000 20000) || { fail "no frame appeared"; return 1; }
-  read -r frame_id fx fy fw fh <<<"$geo"
-  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
-  sleep 0.5
-}
-# Patches of a colour in a rectangle, largest first: "CX CY W H RRGGBB" lines.
-blobs() { "$xcheck" blobs "$@"; }
-# The largest black patch of the part view (the blank's edges): "W H", empty when none.
-blank_box() { blobs 000000 $((fx + 4)) $((oy + 60)) $((fw - 8)) $((fh - (oy - fy) - 100)) | awk 'NR == 1 { print $3, $4 }'; }
-# Select Stock: the length (and width) typed over the fields' texts, then OK (Enter).
-fill_select_stock() {  # LENGTH WIDTH
-  local geo="" i
-  # A warning about the default stock (a box of its own, before the dialog shows) is answered first.
-  for i in $(seq 1 40); do
-    geo=$("$xcheck" wait "Select Stock" 300) && break
-    if box=$("$xcheck" wait Warning 200); then
-      read -r _ bx by bw bh <<<"$box"
-      "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))  # its OK
-    fi
-  done
-  [ -n "$geo" ] || { fail "Select Stock did not open"; "$xcheck" shot "$shots/select-stock.ppm"; return 1; }
-  sleep 0.5
-  "$xcheck" key alt+l End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-  "$xcheck" key $(echo "$1" | sed 's/./& /g')
-  "$xcheck" key alt+w End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-  "$xcheck" key $(echo "$2" | sed 's/./& /g')
-  "$xcheck" key alt+l Return
-  read -r sid _ <<<"$geo"
-  "$xcheck" gone "$sid" 5000 || { fail "Select Stock stayed open after OK"; "$xcheck" shot "$shots/select-stock.ppm"; return 1; }
-  sleep 1
-}
+. "$(dirname "$0")/x_session.sh"
 
 echo "--- a new part from the sheet library's button"
 start
 dismiss_splash
 if wait_frame; then
   # Before a part: the libraries' buttons (the sheet's light top face), no machines (no red ram).
-  sheet=$(blobs c4d2e4 "$fx" "$fy" 200 90 | head -n1)
-  [ -n "$sheet" ] || { "$xcheck" shot "$shots/toolbar-start.ppm"; fail "no sheet button on the tool bar"; }
   [ -z "$(blobs b02020 "$fx" "$fy" 400 90)" ] || fail "machine buttons before a part"
-  read -r sx sy _ <<<"$sheet"
-  "$xcheck" click "$sx" "$sy"
-  fill_select_stock 24 12
-  # The STOCK button's top face centre lies at (22, 15) of the tool bar, which starts the client.
-  stock=$(blobs c4d2e4 "$fx" "$fy" 200 90 | head -n1)
-  read -r cx cy _ <<<"$stock"
-  ox=$((cx - 22)) oy=$((cy - 15))
+  new_sheet_part 24 12
   [ "$(blobs b02020 "$fx" "$fy" 400 90 | wc -l)" -ge 2 ] || fail "the tool bar does not show the brake and punch presses"
   first=$(blank_box)
   [ -n "$first" ] || fail "the part view shows no blank"

@@ -1,0 +1,145 @@
+# Sourced by the scripts that drive the real program under X, after x_server.sh: starting the
+# program for a fresh user, waiting for its end, the splash, the frame, popups by the menu log, and
+# the patches of colour (the blank's edges, the holes' rings) the checks look for.
+# The script sets $program, $xcheck and $shots, and defines fail().
+export VARENLOK_MENULOG=$work/menus.log
+
+# start [VAR=VALUE...] [ARGS...]: the program for a fresh user (no settings, so the default shop
+# and the default placement apply), with the variables set and the arguments given.
+start() {
+  local vars=()
+  while [ $# -gt 0 ] && [[ "$1" == [A-Z_]*=* ]]; do
+    vars+=("$1")
+    shift
+  done
+  rm -rf "$work/home" "$work/menus.log"
+  mkdir -p "$work/home"
+  env XDG_CONFIG_HOME="$work/home" XDG_DATA_HOME="$work/home" "${vars[@]}" "$program" "$@" 2>"$work/stderr.log" &
+  pid=$!
+}
+
+# Waits for the program's end: its exit status, or 124 when it does not end within 30 s.
+finish() {
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+    return 124
+  fi
+  wait "$pid"
+  local s=$?
+  pid=""
+  return $s
+}
+
+# Opens a popup with the given input and prints its line of the menu log (the last one written
+# once the log has settled: a popup may be filled more than once as it opens).
+popup() {
+  : >"$work/menus.log"
+  "$xcheck" "$@"
+  for _ in $(seq 1 30); do
+    if [ -s "$work/menus.log" ]; then
+      sleep 0.3
+      tail -n1 "$work/menus.log"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "(no popup opened)"
+  return 1
+}
+
+expect_in() {  # TEXT WANTED WHAT
+  case "$1" in *"$2"*) ;; *) fail "$3: \"$2\" not in: $1" ;; esac
+}
+expect_out() {  # TEXT UNWANTED WHAT
+  case "$1" in *"$2"*) fail "$3: \"$2\" in: $1" ;; esac
+}
+
+# The splash ends by a click.
+dismiss_splash() {
+  local geo id x y
+  geo=$("$xcheck" wait-size 360 220 20000) || { fail "no splash appeared"; return; }
+  read -r id x y _ _ <<<"$geo"
+  "$xcheck" click $((x + 180)) $((y + 110))
+  "$xcheck" gone "$id" 5000 || fail "a click did not end the splash"
+}
+
+# The frame: sets frame_id, fx, fy, fw, fh and puts the pointer in its middle.
+frame_id=""
+wait_frame() {
+  local geo
+  geo=$("$xcheck" wait-titled Varenlok 800 4000 20000) || { fail "no frame appeared"; return 1; }
+  read -r frame_id fx fy fw fh <<<"$geo"
+  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
+  sleep 0.5
+}
+
+# Patches of a colour in a rectangle, largest first: "CX CY W H RRGGBB" lines (the last field is
+# the colour at the patch's middle).
+blobs() { "$xcheck" blobs "$@"; }
+
+# The round rings of a colour (punch 0000ff by default, drill 800000) inside the part view (the frame
+# below its menu bar): "CX CY" for each patch as wide as it is high with the background (or a grid
+# line, which passes through a hole on the grid) at its middle.
+rings() {
+  "$xcheck" blobs "${1:-0000ff}" "$fx" $((fy + 50)) "$fw" $((fh - 50)) |
+    awk '$3 >= 8 && ($3 - $4 <= 2 && $4 - $3 <= 2) && ($5 == "ffffff" || $5 == "c0c0c0") { print $1, $2 }'
+}
+
+# The rings' box: "COUNT WIDTH/HEIGHT" of the rectangle their centres span.
+ring_box() {
+  awk '{ n++; if (n == 1 || $1 < x0) x0 = $1; if (n == 1 || $1 > x1) x1 = $1;
+         if (n == 1 || $2 < y0) y0 = $2; if (n == 1 || $2 > y1) y1 = $2 }
+       END { printf "%d %.3f\n", n, (y1 > y0) ? (x1 - x0) / (y1 - y0) : 0 }'
+}
+
+# The tool bar's origin (ox, oy: where the client starts), found by the STOCK button's light top
+# face, whose centre lies at (22, 15) of the tool bar.
+find_tool_bar() {
+  local stock cx cy
+  stock=$(blobs c4d2e4 "$fx" "$fy" 200 90 | head -n1)
+  [ -n "$stock" ] || { fail "no STOCK button on the tool bar"; return 1; }
+  read -r cx cy _ <<<"$stock"
+  ox=$((cx - 22)) oy=$((cy - 15))
+}
+
+# The largest black patch of the part view (the blank's edges): "W H", empty when none.
+blank_box() { blobs 000000 $((fx + 4)) $((oy + 60)) $((fw - 8)) $((fh - (oy - fy) - 100)) | awk 'NR == 1 { print $3, $4 }'; }
+
+# Select Stock: the length (and width) typed over the fields' texts, then OK (Enter).
+fill_select_stock() {  # LENGTH WIDTH
+  local geo="" box bx by bw bh sid
+  # A warning about the default stock (a box of its own, before the dialog shows) is answered first.
+  for _ in $(seq 1 40); do
+    geo=$("$xcheck" wait "Select Stock" 300) && break
+    if box=$("$xcheck" wait Warning 200); then
+      read -r _ bx by bw bh <<<"$box"
+      "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))  # its OK
+    fi
+  done
+  [ -n "$geo" ] || { fail "Select Stock did not open"; "$xcheck" shot "$shots/select-stock.ppm"; return 1; }
+  sleep 0.5
+  "$xcheck" key alt+l End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  "$xcheck" key $(echo "$1" | sed 's/./& /g')
+  "$xcheck" key alt+w End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  "$xcheck" key $(echo "$2" | sed 's/./& /g')
+  "$xcheck" key alt+l Return
+  read -r sid _ <<<"$geo"
+  "$xcheck" gone "$sid" 5000 || { fail "Select Stock stayed open after OK"; "$xcheck" shot "$shots/select-stock.ppm"; return 1; }
+  sleep 1
+}
+
+# A new part from the sheet library's button, LENGTH by WIDTH: the tool bar found (ox, oy).
+new_sheet_part() {  # LENGTH WIDTH
+  local sheet sx sy
+  sheet=$(blobs c4d2e4 "$fx" "$fy" 200 90 | head -n1)
+  [ -n "$sheet" ] || { "$xcheck" shot "$shots/toolbar-start.ppm"; fail "no sheet button on the tool bar"; return 1; }
+  read -r sx sy _ <<<"$sheet"
+  "$xcheck" click "$sx" "$sy"
+  fill_select_stock "$1" "$2" && find_tool_bar
+}
