@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# The road: a new user's whole way through the real program under a real X server (Xvfb, the xcb
+# platform, keys and mouse through XTEST), each step checked against what the part view's own
+# camera predicts (tests/road/projection) and what the menus log: the fresh start, a part from the
+# sheet library, the punching, the bend and the views, the dimensions and their undoing, then the
+# reports, printing and files (road_files.sh). Screenshots of every step go to SHOT_DIR.
+# Usage: road_x_test.sh VARENLOK XCHECK PROJECTION ROAD_PART SAMPLES_DIR SHOT_DIR   (77: no Xvfb)
+set -u
+program=$1 xcheck=$2 projection=$3 road_part=$4 samples=$5 shots=$6
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../frame/x_server.sh"
+. "$here/../frame/x_session.sh"
+rm -rf "$shots"
+mkdir -p "$shots"
+echo "screenshots of each step: $shots"
+step_shot() { "$xcheck" shot "$shots/$1.ppm"; }
+
+# The program's directory of its own (its data, libraries and machine.reg linked in), so that the
+# files it writes beside itself (the reports) stay this run's.
+progdir=$work/prog
+mkdir -p "$progdir"
+for f in "$(cd "$(dirname "$program")" && pwd)"/*; do
+  case "$f" in *.TXT) ;; *) ln -s "$f" "$progdir/" ;; esac
+done
+
+# --- where the camera puts things ------------------------------------------------------------
+
+# The part view's client on the screen (vx, vy, vw, vh): the patch of the background white with
+# the largest box inside the frame below the tool bar (the view's background around the part
+# reaches all four edges of the client).
+client_rect() {
+  local patch cx cy
+  patch=$(blobs ffffff "$fx" $((oy + 30)) "$fw" $((fh - (oy - fy) - 30)) |
+    awk '$3 * $4 > best { best = $3 * $4; line = $0 } END { print line }')
+  [ -n "$patch" ] || { fail "no part view found"; return 1; }
+  read -r cx cy vw vh _ <<<"$patch"
+  vx=$((cx - (vw - 1) / 2)) vy=$((cy - (vh - 1) / 2))
+}
+
+# project VIEW UNFOLDED [ROT ELEV] X,Y,Z...: the screen pixel of each model point ("X Y" lines)
+# on the road's part as the view shows it now (the flat part's box is the blank's, so the road's
+# file stands for every flat state; the folded one for every state after the bend).
+project() {
+  local view=$1 unfolded=$2 rot=0 elev=0
+  shift 2
+  if [ "$view" -eq 7 ]; then rot=$1 elev=$2; shift 2; fi
+  "$projection" "$road_part" "$view" "$unfolded" 1280 1024 "$vw" "$vh" "$rot" "$elev" "$@" 2>/dev/null |
+    awk -v x="$vx" -v y="$vy" '{ print $1 + x, $2 + y }'
+}
+# at X Y: the screen pixel of a point on the sheet's top face, seen from the top while flat.
+at() { project 1 1 "$1,$2,0.063"; }
+# inches LENGTH: pixels per inch of the flat sheet from the top.
+scale_top() {
+  local a b
+  a=$(at 0 0) b=$(at 10 0)
+  awk -v a="$a" -v b="$b" 'BEGIN { split(a, p, " "); split(b, q, " "); printf "%.3f\n", (q[1] - p[1]) / 10 }'
+}
+
+# patch_at X Y W H COLOUR [TOL]: a patch of the colour whose box is centred within TOL (2) pixels
+# of (X, Y) and W x H (0: any) within TOL; its line, empty when none.
+patch_at() {
+  local x=$1 y=$2 w=$3 h=$4 colour=$5 tol=${6:-2} r
+  r=$(( (w > h ? w : h) / 2 + 10 ))
+  blobs "$colour" $((x - r)) $((y - r)) $((2 * r + 1)) $((2 * r + 1)) |
+    awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v t="$tol" \
+      'function d(a, b) { return a > b ? a - b : b - a }
+       d($1, x) <= t && d($2, y) <= t && (w == 0 || d($3, w) <= t) && (h == 0 || d($4, h) <= t) { print; exit }'
+}
+# ring_at X Y DIAMETER_IN [COLOUR]: a hole of the diameter at the sheet point (X, Y) seen from the top,
+# its ring where the camera puts it and the background through its middle.
+ring_at() {
+  local p d colour=${4:-0000ff} px py
+  p=$(at "$1" "$2")
+  read -r px py <<<"$p"
+  d=$(awk -v s="$(scale_top)" -v d="$3" 'BEGIN { printf "%d\n", s * d + 0.5 }')
+  [ -n "$(patch_at "$px" "$py" "$d" "$d" "$colour")" ] || return 1
+  [ "$("$xcheck" pixel "$px" "$py")" = ffffff ] || [ "$("$xcheck" pixel "$px" "$py")" = c0c0c0 ]
+}
+
+# --- input -----------------------------------------------------------------------------------
+
+# Tool bar buttons by their place (ox, oy: the client's origin): machines from x = 54, a page of
+# four tools from x = 170 with MORE after them, the size list 20 pixels after, the patterns after it.
+click_bar() { "$xcheck" click $((ox + $1)) $((oy + ${2:-16})); sleep 0.4; }
+machine() {  # brake | drill | punch
+  case $1 in brake) click_bar 66 ;; drill) click_bar 90 ;; punch) click_bar 114 ;; esac
+}
+tool() { click_bar $((182 + 24 * $1)); }  # the tool by its place on the page
+# choose_size X INDEX: the size list (its left at X) opened by a click, the INDEX-th size chosen.
+choose_size() {
+  local keys=(Home) i
+  for ((i = 0; i < $2; i++)); do keys+=(Down); done
+  click_bar $(($1 + 60)) 17
+  "$xcheck" key "${keys[@]}" Return
+  sleep 0.4
+}
+pattern() { click_bar $((512 + 24 * $1)); }  # single, pair, quad, array
+# Waits until the program is idle again: the prompt back, the view repainted.
+settle() { sleep "${1:-1}"; }
+# A drag with the left button from one sheet point to another (seen from the top, flat).
+drag_sheet() {  # X0 Y0 X1 Y1
+  local a b
+  a=$(at "$1" "$2") b=$(at "$3" "$4")
+  read -r ax ay <<<"$a"
+  read -r bx by <<<"$b"
+  "$xcheck" move "$ax" "$ay"
+  sleep 0.3
+  "$xcheck" press "$ax" "$ay"
+  sleep 0.2
+  for k in 1 2 3 4 5 6 7 8; do
+    "$xcheck" move $((ax + (bx - ax) * k / 8)) $((ay + (by - ay) * k / 8))
+    sleep 0.05
+  done
+  sleep 0.2
+  "$xcheck" release "$bx" "$by"
+}
+click_sheet() {  # X Y
+  local p
+  p=$(at "$1" "$2")
+  read -r px py <<<"$p"
+  "$xcheck" move "$px" "$py"
+  sleep 0.3
+  "$xcheck" click "$px" "$py"
+}
+
+# --- 1. a fresh start ------------------------------------------------------------------------
+step_start() {
+  echo "--- 1. a fresh user starts the program"
+  start VARENLOK_PROGDIR="$progdir"
+  dismiss_splash
+  wait_frame || return 1
+  step_shot 1-frame
+  local file construct libraries
+  file=$(popup key alt+f)
+  "$xcheck" key Escape Escape
+  for item in "&New\tCtrl+N" "&Open...\tCtrl+O" "Page Set&up..." "&Print... [grey]" "P&rint Setup..." "E&xit"; do
+    expect_in "$file" "$item" "the NO_FILE menu's File"
+  done
+  expect_out "$file" "&Close" "the NO_FILE menu's File"
+  expect_out "$file" "&Save" "the NO_FILE menu's File"
+  construct=$(popup key alt+c)
+  "$xcheck" key Escape Escape
+  # The fold text the frame gives the item at its creation (folded: Unfold).
+  expect_in "$construct" "Un&fold\tF5" "the NO_FILE menu's Construct"
+  expect_in "$construct" "&Auto Rebuild [grey] [check]" "the NO_FILE menu's Construct"
+  expect_in "$construct" "Operation F&ilters..." "the NO_FILE menu's Construct"
+  expect_out "$construct" "&Add Operation" "the NO_FILE menu's Construct"
+  # No Edit, View or Window before a part: Alt+E opens nothing.
+  [ "$(popup key alt+e)" = "(no popup opened)" ] || fail "an Edit menu before a part"
+  "$xcheck" key Escape
+  # One button per listed stock library (the sheet's light top face, the plate's darker one), no
+  # machines yet.
+  libraries=$(grep -c '^"Stock[0-9]*"=' "$progdir/machine.reg")
+  local faces
+  faces=$( (blobs c4d2e4 "$fx" "$fy" 400 90; blobs 96a0ac "$fx" "$fy" 400 90) | awk '$3 >= 10' | wc -l)
+  [ "$faces" -eq "$libraries" ] && [ "$libraries" -eq 2 ] ||
+    fail "want one button for each of the $libraries stock libraries, see $faces"
+  [ -z "$(blobs b02020 "$fx" "$fy" 400 90)" ] || fail "machine buttons before a part"
+}
+
+# --- 2. a part from the sheet library -------------------------------------------------------
+step_stock() {
+  echo "--- 2. a part from the sheet library's button: Select Stock"
+  local sheet sx sy geo="" box bx by bw bh sid warned=0
+  sheet=$(blobs c4d2e4 "$fx" "$fy" 200 90 | head -n1)
+  read -r sx sy _ <<<"$sheet"
+  "$xcheck" click "$sx" "$sy"
+  # The shipped default stock (2024-T3) is not in the shipped shop: a warning first, its OK clicked.
+  for _ in $(seq 1 60); do
+    geo=$("$xcheck" wait "Select Stock" 300) && break
+    if box=$("$xcheck" wait Warning 200); then
+      read -r _ bx by bw bh <<<"$box"
+      "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))
+      warned=1
+    fi
+  done
+  [ -n "$geo" ] || { fail "Select Stock did not open"; step_shot 2-no-select-stock; return 1; }
+  read -r sid _ <<<"$geo"
+  sleep 1
+  [ $warned -eq 1 ] || fail "no warning that the shop lacks the default stock (2024-T3)"
+  # Material: the last (Stainless Steel), then the first (Aluminum); its first alloy (5052-H32);
+  # its eleventh inventory entry (.063 in, 48 x 96); the blank 12 wide, 24 long.
+  "$xcheck" key alt+m End
+  sleep 0.5
+  step_shot 2-stainless
+  "$xcheck" key alt+m Home
+  sleep 0.5
+  "$xcheck" key alt+a Home
+  sleep 0.5
+  "$xcheck" key alt+i Home Down Down Down Down Down Down Down Down Down Down
+  sleep 0.5
+  "$xcheck" key alt+w End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 1 2
+  "$xcheck" key alt+l End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 2 4
+  sleep 0.5
+  step_shot 2-select-stock
+  "$xcheck" key Return
+  "$xcheck" gone "$sid" 5000 || { fail "Select Stock stayed open after OK"; step_shot 2-stayed; return 1; }
+  sleep 1.5
+  find_tool_bar || return 1
+  # Top view: the blank's black outline where the camera puts its corners; the stock pane has text.
+  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
+  "$xcheck" key ctrl+t
+  sleep 1.5
+  client_rect || return 1
+  local a b
+  a=$(at 0 0) b=$(at 24 12)
+  read -r ax ay <<<"$a"
+  read -r bx by <<<"$b"
+  [ -n "$(patch_at $(((ax + bx) / 2)) $(((ay + by) / 2)) $((bx - ax + 1)) $((ay - by + 1)) 000000)" ] ||
+    fail "the 24 x 12 blank is not at ($ax, $ay)-($bx, $by): $(blank_box)"
+  [ -n "$(blobs 000000 $((fx + fw - 458)) $((fy + fh - 21)) 94 18)" ] || fail "the stock pane is empty"
+  step_shot 2-blank
+}
+
+main() {
+  step_start || return
+  step_stock || return
+}
+main
+step_shot last
+"$xcheck" key Escape Escape alt+f x
+finish
+status=$?
+[ $status -eq 0 ] || { fail "File/Exit ended with $status"; tail -n 30 "$work/stderr.log"; }
+grep -qi "AddressSanitizer\|runtime error" "$work/stderr.log" && { fail "the sanitizers spoke"; cat "$work/stderr.log"; }
+[ $failures -eq 0 ] || { echo "$failures failures (screenshots: $shots)"; exit 1; }
+echo "all checks passed"
