@@ -61,12 +61,15 @@ scale_top() {
   awk -v a="$a" -v b="$b" 'BEGIN { split(a, p, " "); split(b, q, " "); printf "%.3f\n", (q[1] - p[1]) / 10 }'
 }
 
-# patch_at X Y W H COLOUR [TOL]: a patch of the colour whose box is centred within TOL (2) pixels
-# of (X, Y) and W x H (0: any) within TOL; its line, empty when none.
+# patch_at X Y W H COLOUR [TOL]: a patch of the colour (or of its inverse: the operation just added
+# is shown selected, drawn inverted) whose box is centred within TOL (2) pixels of (X, Y) and is
+# W x H (0: any) within TOL; its line, empty when none.
 patch_at() {
-  local x=$1 y=$2 w=$3 h=$4 colour=$5 tol=${6:-2} r
+  local x=$1 y=$2 w=$3 h=$4 colour=$5 tol=${6:-2} r inverse
   r=$(( (w > h ? w : h) / 2 + 10 ))
-  blobs "$colour" $((x - r)) $((y - r)) $((2 * r + 1)) $((2 * r + 1)) |
+  inverse=$(printf '%06x' $((0xffffff ^ 0x$colour)))
+  { blobs "$colour" $((x - r)) $((y - r)) $((2 * r + 1)) $((2 * r + 1))
+    blobs "$inverse" $((x - r)) $((y - r)) $((2 * r + 1)) $((2 * r + 1)); } |
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v t="$tol" \
       'function d(a, b) { return a > b ? a - b : b - a }
        d($1, x) <= t && d($2, y) <= t && (w == 0 || d($3, w) <= t) && (h == 0 || d($4, h) <= t) { print; exit }'
@@ -217,9 +220,93 @@ step_stock() {
   step_shot 2-blank
 }
 
+# --- 3. punching ------------------------------------------------------------------------------
+step_punch() {
+  echo "--- 3. punching: a quad of round holes, a rectangle, a drill and its tap, a grid"
+  # Round punch, 0.500 dia (the 15th size of the sorted list), Quad, dragged from (2, 2) to (6, 5).
+  machine punch
+  tool 0
+  choose_size 312 14
+  pattern 2
+  step_shot 3-quad-chosen
+  drag_sheet 2 2 6 5
+  settle 2
+  step_shot 3-quad
+  for p in "2 2" "6 2" "2 5" "6 5"; do
+    ring_at $p 0.5 || fail "no 0.500 hole of the quad at ($p): $(at $p)"
+  done
+  # Rect. punch, 0.250 x 1.000 (the 4th size), a single clicked at (11, 3).
+  tool 3
+  choose_size 312 3
+  pattern 0
+  click_sheet 11 3
+  settle 2
+  local c s
+  c=$(at 11 3) s=$(scale_top)
+  read -r cx cy <<<"$c"
+  [ -n "$(patch_at "$cx" "$cy" "$(awk -v s="$s" 'BEGIN { printf "%d", 0.25 * s + 0.5 }')" \
+          "$(awk -v s="$s" 'BEGIN { printf "%d", 1.0 * s + 0.5 }')" 0000ff)" ] ||
+    fail "no 0.250 x 1.000 rectangle at (11, 3): $c"
+  step_shot 3-rectangle
+  # Drill #7 (0.2010, the 10th size) at (3, 9.5), then the 1/4-20 tap (the 2nd size) on its hole.
+  machine drill
+  tool 0
+  choose_size 238 9
+  click_sheet 3 9.5
+  settle 2
+  step_shot 3-drill
+  ring_at 3 9.5 0.201 800000 || fail "no drilled hole at (3, 9.5): $(at 3 9.5)"
+  tool 1
+  choose_size 238 1
+  click_sheet 3 9.5
+  settle 2
+  step_shot 3-tap
+  ring_at 3 9.5 0.25 800000 || fail "no 1/4-20 tap ring at (3, 9.5): $(at 3 9.5)"
+  # Round punch, 0.250 dia (the 8th size), the grid button, dragged from (8, 7) to (14, 9); the
+  # Pattern dialog asks the counts (7 by 3 by count); the 21 hits show their progress dialog.
+  machine punch
+  tool 0
+  choose_size 312 7
+  pattern 3
+  drag_sheet 8 7 14 9
+  local geo pid_wait
+  geo=$("$xcheck" wait Pattern 10000) || { fail "the grid did not open the Pattern dialog"; step_shot 3-no-pattern; return 1; }
+  read -r sid _ <<<"$geo"
+  sleep 0.5
+  "$xcheck" key alt+c Tab End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 7
+  "$xcheck" key alt+o Tab End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 3
+  step_shot 3-pattern-dialog
+  # The progress dialog may show for a moment only: watched as closely as the server answers.
+  (
+    end=$((SECONDS + 30))
+    while [ $SECONDS -lt $end ]; do
+      if xwininfo -name "Pattern Operation" 2>/dev/null | grep -q IsViewable; then echo shown; exit 0; fi
+    done
+    exit 1
+  ) >"$work/progress" &
+  pid_wait=$!
+  sleep 0.3
+  "$xcheck" key Return
+  wait "$pid_wait" || fail "no progress dialog (\"Pattern Operation\") for the 21 hits"
+  settle 2
+  xwininfo -name "Pattern Operation" 2>/dev/null | grep -q IsViewable && fail "the progress dialog stayed"
+  step_shot 3-grid
+  local n=0
+  for x in 8 9 10 11 12 13 14; do
+    for y in 7 8 9; do
+      ring_at $x $y 0.25 && n=$((n + 1))
+    done
+  done
+  [ $n -eq 21 ] || fail "the grid shows $n of its 21 holes where the camera puts them"
+  for p in "2 2" "6 2" "2 5" "6 5"; do
+    ring_at $p 0.5 || fail "the quad's hole at ($p) is gone after the grid"
+  done
+}
+
 main() {
   step_start || return
   step_stock || return
+  step_punch || return
 }
 main
 step_shot last
