@@ -303,10 +303,33 @@ step_punch() {
   done
 }
 
+# --- 4. the bend, the fold and the views ---------------------------------------------------------
+step_bend() {
+  echo "--- 4. a bend across the sheet; F5 folds and unfolds; the eight views and the custom viewpoint"
+  # Angle brake, 0.062 R, 0.500 V (the 3rd size), the bar's 90 degrees, dragged across the sheet at
+  # X = 18 from below its near edge to beyond its far one.
+  machine brake
+  tool 0
+  choose_size 312 2
+  step_shot 4-brake-chosen
+  drag_sheet 18 12.25 18 -0.25
+  settle 3
+  step_shot 4-bent
+  "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
+  "$xcheck" key F5
+  settle 3
+  step_shot 4-unfolded
+  "$xcheck" key F5
+  settle 3
+  step_shot 4-folded
+  "$xcheck" key F10; sleep 2; "$xcheck" key F11; sleep 2; "$xcheck" key F12; sleep 2; cp "$progdir"/*.TXT /tmp/roadx/ ; ls "$progdir"
+}
+
 main() {
   step_start || return
   step_stock || return
   step_punch || return
+  step_bend || return
 }
 main
 step_shot last
