@@ -316,13 +316,100 @@ step_bend() {
   settle 3
   step_shot 4-bent
   "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
-  "$xcheck" key F5
+  check_views folded 0 "the bent part"
+  # F5 unfolds: the flat part from the top, every hole where it was punched, the bend's line across.
+  "$xcheck" key ctrl+t F5
   settle 3
+  expect_in "$(popup key alt+c)" "&Fold\tF5" "Construct once unfolded"
+  "$xcheck" key Escape Escape
   step_shot 4-unfolded
+  client_rect
+  for p in "2 2" "6 2" "2 5" "6 5"; do ring_at $p 0.5 || fail "unfolded: no quad hole at ($p)"; done
+  ring_at 11 7 0.25 || fail "unfolded: no grid hole at (11, 7)"
+  bend_line_at 1 1 || fail "unfolded: no bend line across the sheet at X = 18"
+  # F5 folds it again.
   "$xcheck" key F5
   settle 3
-  step_shot 4-folded
-  "$xcheck" key F10; sleep 2; "$xcheck" key F11; sleep 2; "$xcheck" key F12; sleep 2; cp "$progdir"/*.TXT /tmp/roadx/ ; ls "$progdir"
+  expect_in "$(popup key alt+c)" "Un&fold\tF5" "Construct once folded again"
+  "$xcheck" key Escape Escape
+  check_views folded-again 0 "the part folded again"
+}
+
+# bend_line_at VIEW UNFOLDED [ROT ELEV]: the bend's line (a bend-line colour, not the background) at the
+# projected points a quarter and three quarters along it, on the sheet's top face.
+bend_line_at() {
+  local p x y hit n=0
+  while read -r x y; do
+    hit=$(blobs 00ff00 $((x - 3)) $((y - 3)) 7 7; blobs 008000 $((x - 3)) $((y - 3)) 7 7; blobs ff00ff $((x - 3)) $((y - 3)) 7 7)
+    [ -n "$hit" ] && n=$((n + 1))
+  done < <(project "$@" 18,3,0.063 18,9,0.063)
+  [ $n -eq 2 ]
+}
+
+# background_at VIEW UNFOLDED [ROT ELEV]: the pixel right of the whole part shows the background.
+background_at() {
+  local x y c
+  read -r x y < <(project "$@" background)
+  c=$("$xcheck" pixel "$x" "$y")
+  [ "$c" = ffffff ] || [ "$c" = c0c0c0 ]
+}
+
+# A hole of the quad seen face on: its ring (0.500 across, as the camera scales it along its own
+# axes) round the point where the fold put its centre, the background in its middle.
+ring_in_view() {  # VIEW UNFOLDED ROT ELEV
+  local c e x y ex d
+  c=$(project "$@" 2,2,0.063@20000) e=$(project "$@" 2.25,2,0.063@20000)
+  read -r x y <<<"$c"
+  read -r ex _ <<<"$(project "$@" 2,2.25,0.063@20000)"
+  d=$(awk -v a="$c" -v b="$e" -v f="$(project "$@" 2,2.25,0.063@20000)" 'BEGIN {
+        split(a, p, " "); split(b, q, " "); split(f, r, " ");
+        dx = q[1] - p[1]; dy = q[2] - p[2]; ex = r[1] - p[1]; ey = r[2] - p[2];
+        l1 = sqrt(dx * dx + dy * dy); l2 = sqrt(ex * ex + ey * ey); printf "%d\n", 2 * (l1 > l2 ? l1 : l2) + 0.5 }')
+  [ -n "$(patch_at "$x" "$y" 0 0 0000ff 2)" ] || return 1
+  local c2
+  c2=$("$xcheck" pixel "$x" "$y")
+  [ "$c2" = ffffff ] || [ "$c2" = c0c0c0 ] || return 1
+  [ "$d" -ge 6 ]
+}
+
+# The eight views by their keys and the custom viewpoint by its dialog, each shot and checked:
+# the background right of the part; where the base stands face on (left, right, isometric and the
+# custom view), the quad's hole where the fold took it.
+check_views() {  # SHOT_PREFIX UNFOLDED WHAT
+  local prefix=$1 unfolded=$2 what=$3 entry keys view name
+  for entry in "ctrl+i 0 isometric" "ctrl+t 1 top" "ctrl+f 2 front" "ctrl+r 3 right" "ctrl+shift+t 4 bottom" \
+               "ctrl+shift+f 5 back" "ctrl+shift+r 6 left"; do
+    read -r keys view name <<<"$entry"
+    "$xcheck" key "$keys"
+    settle 1.5
+    client_rect
+    step_shot "4-$prefix-$name"
+    background_at "$view" "$unfolded" || fail "$what from the $name: no background right of the part"
+    case $name in
+      isometric | right | left)
+        ring_in_view "$view" "$unfolded" || fail "$what from the $name: no quad hole at $(project "$view" "$unfolded" 2,2,0.063@20000)" ;;
+    esac
+    case $name in
+      isometric | top | bottom)
+        bend_line_at "$view" "$unfolded" || fail "$what from the $name: no bend line at X = 18" ;;
+    esac
+  done
+  # View/Custom Viewpoint: rotation 30, elevation 40 typed, OK.
+  "$xcheck" key alt+v v
+  local geo cid
+  geo=$("$xcheck" wait "Custom Viewpoint" 10000) || { fail "no Custom Viewpoint dialog"; return; }
+  read -r cid _ <<<"$geo"
+  "$xcheck" key alt+r End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 3 0
+  "$xcheck" key alt+e End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 4 0 Return
+  "$xcheck" gone "$cid" 5000 || fail "the Custom Viewpoint dialog stayed"
+  settle 1.5
+  client_rect
+  step_shot "4-$prefix-custom"
+  expect_in "$(popup key alt+v)" "&Custom\tCtrl+Shift+I [check]" "the view after Custom Viewpoint"
+  "$xcheck" key Escape Escape
+  background_at 7 "$unfolded" 30 40 || fail "$what from the custom viewpoint: no background right of the part"
+  bend_line_at 7 "$unfolded" 30 40 || fail "$what from the custom viewpoint: no bend line at X = 18"
+  ring_in_view 7 "$unfolded" 30 40 || fail "$what from the custom viewpoint: no quad hole at $(project 7 "$unfolded" 30 40 2,2,0.063@20000)"
 }
 
 main() {

@@ -10,6 +10,7 @@
 #include "document/document_reset.h"
 #include "document/opsfile.h"
 #include "document/rebuild.h"
+#include "model/face_pick.h"
 #include "model/model_reset.h"
 #include "model/part_model.h"
 #include "platform/app.h"
@@ -115,6 +116,24 @@ POINT RoadProjectPoint(const Vec3* p) {
   POINT q = {-99999, -99999};
   ModelToView(p, &q);
   return q;
+}
+
+int RoadFoldedPoint(unsigned operationId, Vec3* p) {
+  const ModelFace* face = FindFaceOfOperation(operationId, nullptr);
+  if (!face) return 0;
+  if (face->xform) XformPoint(p, face->xform, p);
+  return 1;
+}
+
+POINT RoadBackgroundPixel(const BBox3* box) {
+  POINT best = {-99999, -99999};
+  for (int corner = 0; corner < 8; ++corner) {
+    Vec3 p = {corner & 1 ? box->max.x + 0.4 : box->min.x - 0.4, corner & 2 ? box->max.y + 0.4 : box->min.y - 0.4,
+              corner & 4 ? box->max.z + 0.4 : box->min.z - 0.4};
+    POINT q = RoadProjectPoint(&p);
+    if (q.x > best.x) best = q;
+  }
+  return best;
 }
 
 void RoadProjectionClose() {

@@ -24,5 +24,11 @@ void RoadProjectionShutdown();
 int RoadProjectionOpen(const RoadProjectionSetup* setup, BBox3* box);
 // The client pixel of a model point under the camera set up last.
 POINT RoadProjectPoint(const Vec3* p);
+// The flat sheet's point where the model has moved it: through the fold of the face the operation
+// cut (its first face); 0 when the operation has no face. A face never moved leaves it as it is.
+int RoadFoldedPoint(unsigned operationId, Vec3* p);
+// A pixel that shows the background: of the box's eight corners pushed out by 0.4 in along each
+// axis, the one the camera puts furthest right (right of every point of the part).
+POINT RoadBackgroundPixel(const BBox3* box);
 // The part, its model and the camera freed.
 void RoadProjectionClose();

@@ -1,6 +1,8 @@
 // road_projection: prints the part view's client pixel of each model point, for the road's script.
 // Usage: road_projection FILE.qxo VIEW UNFOLDED SCREEN_W SCREEN_H CLIENT_W CLIENT_H ROT ELEV X,Y,Z...
-//   "box" as a point prints the model's box instead: "MINX MINY MINZ MAXX MAXY MAXZ".
+//   A point X,Y,Z@ID is a point of the flat sheet where the fold has moved the operation's face;
+//   "box" prints the model's box ("MINX MINY MINZ MAXX MAXY MAXZ"), "background" a pixel that
+//   shows the background (right of the whole part).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,13 +36,20 @@ int main(int argc, char** argv) {
         std::printf("%.4f %.4f %.4f %.4f %.4f %.4f\n", box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z);
         continue;
       }
-      Vec3 p;
-      if (std::sscanf(argv[i], "%lf,%lf,%lf", &p.x, &p.y, &p.z) != 3) {
-        std::fprintf(stderr, "road_projection: not a point: %s\n", argv[i]);
-        status = 2;
-        break;
+      POINT q;
+      if (std::strcmp(argv[i], "background") == 0) {
+        q = RoadBackgroundPixel(&box);
+      } else {
+        Vec3 p;
+        unsigned id = 0;
+        int n = std::sscanf(argv[i], "%lf,%lf,%lf@%u", &p.x, &p.y, &p.z, &id);
+        if (n < 3 || (n == 4 && !RoadFoldedPoint(id, &p))) {
+          std::fprintf(stderr, "road_projection: not a point of the part: %s\n", argv[i]);
+          status = 2;
+          break;
+        }
+        q = RoadProjectPoint(&p);
       }
-      POINT q = RoadProjectPoint(&p);
       std::printf("%ld %ld\n", static_cast<long>(q.x), static_cast<long>(q.y));
     }
   }
