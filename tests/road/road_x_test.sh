@@ -74,9 +74,9 @@ patch_at() {
       'function d(a, b) { return a > b ? a - b : b - a }
        d($1, x) <= t && d($2, y) <= t && (w == 0 || d($3, w) <= t) && (h == 0 || d($4, h) <= t) { print; exit }'
 }
-# ring_at X Y DIAMETER_IN [COLOUR]: a hole of the diameter at the sheet point (X, Y) seen from the top,
+# hole_at X Y DIAMETER_IN [COLOUR]: a hole of the diameter at the sheet point (X, Y) seen from the top,
 # its ring where the camera puts it and the background through its middle.
-ring_at() {
+hole_at() {
   local p d colour=${4:-0000ff} px py
   p=$(at "$1" "$2")
   read -r px py <<<"$p"
@@ -94,8 +94,8 @@ machine() {  # brake | drill | punch
   case $1 in brake) click_bar 66 ;; drill) click_bar 90 ;; punch) click_bar 114 ;; esac
 }
 tool() { click_bar $((182 + 24 * $1)); }  # the tool by its place on the page
-# choose_size X INDEX: the size list (its left at X) opened by a click, the INDEX-th size chosen.
-choose_size() {
+# bar_size X INDEX: the size list (its left at X) opened by a click, the INDEX-th size chosen.
+bar_size() {
   local keys=(Home) i
   for ((i = 0; i < $2; i++)); do keys+=(Down); done
   click_bar $(($1 + 60)) 17
@@ -226,18 +226,18 @@ step_punch() {
   # Round punch, 0.500 dia (the 15th size of the sorted list), Quad, dragged from (2, 2) to (6, 5).
   machine punch
   tool 0
-  choose_size 312 14
+  bar_size 312 14
   pattern 2
   step_shot 3-quad-chosen
   drag_sheet 2 2 6 5
   settle 2
   step_shot 3-quad
   for p in "2 2" "6 2" "2 5" "6 5"; do
-    ring_at $p 0.5 || fail "no 0.500 hole of the quad at ($p): $(at $p)"
+    hole_at $p 0.5 || fail "no 0.500 hole of the quad at ($p): $(at $p)"
   done
   # Rect. punch, 0.250 x 1.000 (the 4th size), a single clicked at (11, 3).
   tool 3
-  choose_size 312 3
+  bar_size 312 3
   pattern 0
   click_sheet 11 3
   settle 2
@@ -251,22 +251,22 @@ step_punch() {
   # Drill #7 (0.2010, the 10th size) at (3, 9.5), then the 1/4-20 tap (the 2nd size) on its hole.
   machine drill
   tool 0
-  choose_size 238 9
+  bar_size 238 9
   click_sheet 3 9.5
   settle 2
   step_shot 3-drill
-  ring_at 3 9.5 0.201 800000 || fail "no drilled hole at (3, 9.5): $(at 3 9.5)"
+  hole_at 3 9.5 0.201 800000 || fail "no drilled hole at (3, 9.5): $(at 3 9.5)"
   tool 1
-  choose_size 238 1
+  bar_size 238 1
   click_sheet 3 9.5
   settle 2
   step_shot 3-tap
-  ring_at 3 9.5 0.25 800000 || fail "no 1/4-20 tap ring at (3, 9.5): $(at 3 9.5)"
+  hole_at 3 9.5 0.25 800000 || fail "no 1/4-20 tap ring at (3, 9.5): $(at 3 9.5)"
   # Round punch, 0.250 dia (the 8th size), the grid button, dragged from (8, 7) to (14, 9); the
   # Pattern dialog asks the counts (7 by 3 by count); the 21 hits show their progress dialog.
   machine punch
   tool 0
-  choose_size 312 7
+  bar_size 312 7
   pattern 3
   drag_sheet 8 7 14 9
   local geo pid_wait
@@ -294,12 +294,12 @@ step_punch() {
   local n=0
   for x in 8 9 10 11 12 13 14; do
     for y in 7 8 9; do
-      ring_at $x $y 0.25 && n=$((n + 1))
+      hole_at $x $y 0.25 && n=$((n + 1))
     done
   done
   [ $n -eq 21 ] || fail "the grid shows $n of its 21 holes where the camera puts them"
   for p in "2 2" "6 2" "2 5" "6 5"; do
-    ring_at $p 0.5 || fail "the quad's hole at ($p) is gone after the grid"
+    hole_at $p 0.5 || fail "the quad's hole at ($p) is gone after the grid"
   done
 }
 
@@ -310,7 +310,7 @@ step_bend() {
   # X = 18 from below its near edge to beyond its far one.
   machine brake
   tool 0
-  choose_size 312 2
+  bar_size 312 2
   step_shot 4-brake-chosen
   drag_sheet 18 12.25 18 -0.25
   settle 3
@@ -324,8 +324,8 @@ step_bend() {
   "$xcheck" key Escape Escape
   step_shot 4-unfolded
   client_rect
-  for p in "2 2" "6 2" "2 5" "6 5"; do ring_at $p 0.5 || fail "unfolded: no quad hole at ($p)"; done
-  ring_at 11 7 0.25 || fail "unfolded: no grid hole at (11, 7)"
+  for p in "2 2" "6 2" "2 5" "6 5"; do hole_at $p 0.5 || fail "unfolded: no quad hole at ($p)"; done
+  hole_at 11 7 0.25 || fail "unfolded: no grid hole at (11, 7)"
   bend_line_at 1 1 || fail "unfolded: no bend line across the sheet at X = 18"
   # F5 folds it again.
   "$xcheck" key F5
@@ -412,11 +412,160 @@ check_views() {  # SHOT_PREFIX UNFOLDED WHAT
   ring_in_view 7 "$unfolded" 30 40 || fail "$what from the custom viewpoint: no quad hole at $(project 7 "$unfolded" 30 40 2,2,0.063@20000)"
 }
 
+# --- 5. dimensions, their editing and undoing ------------------------------------------------------
+# Until the X scripts' section "dimensions and references" serves them: the selected operation's
+# value colours, a value's glyph box, the in-place editor's colour.
+dim_primary=ff0000 dim_edge=00ff00 dim_inverse=000000 dim_editor=000080
+
+# glyph_box COLOUR X Y W H: the box round the glyphs of COLOUR (a dimension's value; patches wider
+# than 12 or higher than 16 pixels are lines and arrows) inside the rectangle: "CX CY W H".
+glyph_box() {
+  blobs "$@" | awk '$3 <= 12 && $4 <= 16 && $4 >= 5 {
+      l = $1 - int($3 / 2); r = l + $3 - 1; t = $2 - int($4 / 2); b = t + $4 - 1
+      if (n++ == 0 || l < x0) x0 = l; if (n == 1 || r > x1) x1 = r
+      if (n == 1 || t < y0) y0 = t; if (n == 1 || b > y1) y1 = b }
+    END { if (n) printf "%d %d %d %d\n", (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0 + 1, y1 - y0 + 1 }'
+}
+glyphs_in_view() { glyph_box "$1" "$vx" "$vy" "$vw" "$vh"; }
+
+# select_at X Y: a click on the operation at the sheet point (X, Y) selects it: its start handle
+# (the Primary Reference colour) shows there.
+select_at() {
+  local p px py
+  p=$(at "$1" "$2")
+  read -r px py <<<"$p"
+  "$xcheck" move "$px" "$py"
+  sleep 0.4
+  "$xcheck" click "$px" "$py"
+  for _ in $(seq 1 30); do
+    [ -n "$(blobs "$dim_primary" $((px - 2)) $((py - 2)) 5 5)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# let_go: a click on the view's background beside the sheet lets the selection go.
+let_go() {
+  "$xcheck" move $((vx + 4)) $((vy + vh / 2))
+  sleep 0.4
+  "$xcheck" click $((vx + 4)) $((vy + vh / 2))
+  settle 1
+}
+
+# The road's three edits, as the states Undo and Redo step through: 0 as punched, 1 the quad's X
+# at 2.5, 2 the rectangle's X at 12 too, 3 the tap's references cleared too.
+expect_edits() {  # STATE WHEN
+  local state=$1 when=$2 qx=2 rx=11
+  [ "$state" -ge 1 ] && qx=2.5
+  [ "$state" -ge 2 ] && rx=12
+  let_go
+  for y in 2 5; do
+    hole_at "$qx" $y 0.5 || fail "$when: no quad hole at ($qx, $y)"
+    hole_at "$(awk -v x="$qx" 'BEGIN { print x + 4 }')" $y 0.5 || fail "$when: no quad hole at ($qx + 4, $y)"
+  done
+  local c s
+  c=$(at "$rx" 3) s=$(scale_top)
+  read -r cx cy <<<"$c"
+  [ -n "$(patch_at "$cx" "$cy" "$(awk -v s="$s" 'BEGIN { printf "%d", 0.25 * s + 0.5 }')" \
+          "$(awk -v s="$s" 'BEGIN { printf "%d", 1.0 * s + 0.5 }')" 0000ff)" ] || fail "$when: the rectangle is not at ($rx, 3)"
+  # The tap's values: from the sheet's edges (the Edge Reference colour) until its references go.
+  select_at 3 9.5 || fail "$when: the tap would not be selected"
+  settle 0.5
+  local edge
+  edge=$(glyphs_in_view "$dim_edge")
+  if [ "$state" -ge 3 ]; then
+    [ -z "$edge" ] || fail "$when: the tap still has values from the sheet's edges ($edge)"
+  else
+    [ -n "$edge" ] || fail "$when: the tap shows no values from the sheet's edges"
+  fi
+  let_go
+}
+
+step_dimensions() {
+  echo "--- 5. a hole's dimensions: edited in place, by Modify Operation, a reference by the menu; Undo, Redo"
+  # Unfolded, from the top; Construct/Deselect Tool: a click then selects instead of placing.
+  "$xcheck" key ctrl+t F5
+  settle 3
+  "$xcheck" key alt+c d
+  settle 1
+  expect_in "$(popup key alt+c)" "&Deselect Tool [grey]" "Construct after Deselect Tool"
+  "$xcheck" key Escape Escape
+  client_rect
+  let_go
+  [ -z "$(glyphs_in_view "$dim_edge")" ] || fail "dimension values before anything is selected"
+  # The quad's first hole selected: its values from the sheet's edges show, the X one (2.000)
+  # below the sheet between its left edge and the hole.
+  select_at 2 2 || fail "a click on the quad's hole (2, 2) did not select it"
+  settle 1
+  step_shot 5-quad-selected
+  local a b value vxv vyv
+  a=$(at 0 0) b=$(at 2 0)
+  read -r ax ay <<<"$a"
+  read -r bx _ <<<"$b"
+  value=$(glyph_box "$dim_edge" "$ax" $((ay + 4)) $((bx - ax)) $((vy + vh - ay - 4)))
+  [ -n "$value" ] || { fail "the quad's X value (from the sheet's left edge) does not show"; return 1; }
+  read -r vxv vyv _ <<<"$value"
+  # Edited in place: a click on the value opens the editor over it; 2.5 typed, Enter.
+  "$xcheck" move "$vxv" "$vyv"
+  sleep 0.4
+  "$xcheck" click "$vxv" "$vyv"
+  local opened=0
+  for _ in $(seq 1 30); do
+    [ -n "$(blobs "$dim_editor" $((vxv - 20)) $((vyv - 10)) 41 21)" ] && { opened=1; break; }
+    sleep 0.1
+  done
+  step_shot 5-editor
+  [ $opened -eq 1 ] || { fail "a click on the X value opened no editor"; return 1; }
+  "$xcheck" key Delete 2 . 5 Return
+  settle 2
+  step_shot 5-edited
+  expect_edits 1 "the quad's X edited in place"
+  # Ctrl+M on the rectangle: Modify Operation, its X field (the fifth stop after the name) 12.
+  select_at 11 3 || fail "a click on the rectangle did not select it"
+  "$xcheck" key ctrl+m
+  local geo did
+  # Titled by the point it edits: "Modify Operation Startpoint".
+  geo=$("$xcheck" wait "Modify Operation Startpoint" 10000) || { fail "Ctrl+M opened no Modify Operation"; step_shot 5-no-modify; return 1; }
+  read -r did _ <<<"$geo"
+  sleep 0.5
+  "$xcheck" key Tab Tab Tab Tab Tab 1 2 Return
+  "$xcheck" gone "$did" 5000 || fail "OK did not close Modify Operation"
+  settle 2
+  step_shot 5-modified
+  expect_edits 2 "the rectangle moved by Modify Operation"
+  # The context menu over the sheet (no operation there) with the tap selected: Clear References.
+  select_at 3 9.5 || fail "a click on the tap did not select it"
+  local menu px py
+  read -r px py <<<"$(at 20 1)"
+  "$xcheck" move "$px" "$py"
+  sleep 0.4
+  menu=$(popup click "$px" "$py" 3)
+  expect_in "$menu" "C&lear References" "the part's context menu"
+  "$xcheck" key l
+  settle 2
+  step_shot 5-references
+  expect_edits 3 "the tap's references cleared"
+  # Undo steps back through all three, Redo forward again.
+  local state
+  for state in 2 1 0; do
+    "$xcheck" key ctrl+z
+    settle 2
+    expect_edits $state "Undo back to state $state"
+  done
+  step_shot 5-undone
+  for state in 1 2 3; do
+    "$xcheck" key ctrl+a
+    settle 2
+    expect_edits $state "Redo forward to state $state"
+  done
+  step_shot 5-redone
+}
+
 main() {
   step_start || return
   step_stock || return
   step_punch || return
   step_bend || return
+  step_dimensions || return
 }
 main
 step_shot last
