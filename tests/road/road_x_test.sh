@@ -20,13 +20,18 @@ mkdir -p "$shots"
 echo "screenshots of each step: $shots"
 step_shot() { "$xcheck" shot "$shots/$1.ppm"; }
 
-# The program's directory of its own (its data, libraries and machine.reg linked in), so that the
-# files it writes beside itself (the reports) stay this run's.
+# Steps 6 and 7 (reports, printing, files) are road_files.sh's; it also gives the program a
+# directory of its own (the reports land there), with the print key and the message log.
 progdir=$work/prog
-mkdir -p "$progdir"
-for f in "$(cd "$(dirname "$program")" && pwd)"/*; do
-  case "$f" in *.TXT) ;; *) ln -s "$f" "$progdir/" ;; esac
-done
+if [ -f "$here/road_files.sh" ]; then
+  . "$here/road_files.sh"
+  files_prepare "$progdir"
+else
+  mkdir -p "$progdir"
+  for f in "$(cd "$(dirname "$program")" && pwd)"/*; do
+    case "$f" in *.TXT) ;; *) ln -s "$f" "$progdir/" ;; esac
+  done
+fi
 
 # --- where the camera puts things ------------------------------------------------------------
 
@@ -412,7 +417,7 @@ check_views() {  # SHOT_PREFIX UNFOLDED WHAT
   ring_in_view 7 "$unfolded" 30 40 || fail "$what from the custom viewpoint: no quad hole at $(project 7 "$unfolded" 30 40 2,2,0.063@20000)"
 }
 
-# --- 5. dimensions, their editing and undoing ------------------------------------------------------
+# --- 5. dimensions, their editing, a reference and undoing ------------------------------------------------------
 # Until the X scripts' section "dimensions and references" serves them: the selected operation's
 # value colours, a value's glyph box, the in-place editor's colour.
 dim_primary=ff0000 dim_edge=00ff00 dim_inverse=000000 dim_editor=000080
@@ -451,33 +456,24 @@ let_go() {
   settle 1
 }
 
-# The road's three edits, as the states Undo and Redo step through: 0 as punched, 1 the quad's X
-# at 2.5, 2 the rectangle's X at 12 too, 3 the tap's references cleared too.
+# The road's two edits, as the states Undo and Redo step through: 0 as punched, 1 the quad's X
+# at 2.5, 2 the rectangle's X at 12 too.
 expect_edits() {  # STATE WHEN
-  local state=$1 when=$2 qx=2 rx=11
-  [ "$state" -ge 1 ] && qx=2.5
+  local state=$1 when=$2 qx=2 rx=11 gone
+  [ "$state" -ge 1 ] && qx=2.5 gone=2
   [ "$state" -ge 2 ] && rx=12
+  [ "$state" -eq 0 ] && gone=2.5
   let_go
   for y in 2 5; do
     hole_at "$qx" $y 0.5 || fail "$when: no quad hole at ($qx, $y)"
     hole_at "$(awk -v x="$qx" 'BEGIN { print x + 4 }')" $y 0.5 || fail "$when: no quad hole at ($qx + 4, $y)"
+    hole_at "$gone" $y 0.5 && fail "$when: a quad hole at ($gone, $y)"
   done
   local c s
   c=$(at "$rx" 3) s=$(scale_top)
   read -r cx cy <<<"$c"
   [ -n "$(patch_at "$cx" "$cy" "$(awk -v s="$s" 'BEGIN { printf "%d", 0.25 * s + 0.5 }')" \
           "$(awk -v s="$s" 'BEGIN { printf "%d", 1.0 * s + 0.5 }')" 0000ff)" ] || fail "$when: the rectangle is not at ($rx, 3)"
-  # The tap's values: from the sheet's edges (the Edge Reference colour) until its references go.
-  select_at 3 9.5 || fail "$when: the tap would not be selected"
-  settle 0.5
-  local edge
-  edge=$(glyphs_in_view "$dim_edge")
-  if [ "$state" -ge 3 ]; then
-    [ -z "$edge" ] || fail "$when: the tap still has values from the sheet's edges ($edge)"
-  else
-    [ -n "$edge" ] || fail "$when: the tap shows no values from the sheet's edges"
-  fi
-  let_go
 }
 
 step_dimensions() {
@@ -532,32 +528,59 @@ step_dimensions() {
   settle 2
   step_shot 5-modified
   expect_edits 2 "the rectangle moved by Modify Operation"
-  # The context menu over the sheet (no operation there) with the tap selected: Clear References.
-  select_at 3 9.5 || fail "a click on the tap did not select it"
+  # The context menu over the tap (not selected): the reference popup; Primary Reference marks the
+  # tap as the reference the next operations are placed from (its mark in the Primary colour).
+  let_go
   local menu px py
-  read -r px py <<<"$(at 20 1)"
+  read -r px py <<<"$(at 3 9.5)"
   "$xcheck" move "$px" "$py"
   sleep 0.4
   menu=$(popup click "$px" "$py" 3)
-  expect_in "$menu" "C&lear References" "the part's context menu"
-  "$xcheck" key l
+  for item in "Primary &Reference" "&Alternate Reference" "C&lear References"; do
+    expect_in "$menu" "$item" "the context menu over an operation"
+  done
+  # Its mark: a cross of the reference mark's colour (00ff00) centred on the tap.
+  [ -z "$(patch_at "$px" "$py" 0 0 00ff00)" ] || fail "a reference mark on the tap before Primary Reference"
+  "$xcheck" key r
   settle 2
-  step_shot 5-references
-  expect_edits 3 "the tap's references cleared"
-  # Undo steps back through all three, Redo forward again.
+  let_go
+  step_shot 5-reference
+  patch_at "$px" "$py" 0 0 00ff00 | awk '$3 >= 8 && $4 >= 8 { f = 1 } END { exit !f }' ||
+    fail "Primary Reference left no mark on the tap at ($px, $py)"
+  # Undo steps back through both edits, Redo forward again.
   local state
-  for state in 2 1 0; do
+  for state in 1 0; do
     "$xcheck" key ctrl+z
     settle 2
     expect_edits $state "Undo back to state $state"
   done
   step_shot 5-undone
-  for state in 1 2 3; do
+  for state in 1 2; do
     "$xcheck" key ctrl+a
     settle 2
     expect_edits $state "Redo forward to state $state"
   done
   step_shot 5-redone
+}
+
+# --- 6 and 7. reports, printing, files, the end (road_files.sh) --------------------------------
+step_files() {
+  # The part folded again, as the reports' golden files have it.
+  "$xcheck" key F5
+  settle 3
+  step_shot 6-folded
+  echo "--- 6. the reports against their golden files; Page Setup, Print Setup; printing to PDF"
+  files_reports
+  files_setup_dialogs
+  files_print_report
+  files_print_view
+  step_shot 6-printed
+  echo "--- 7. a sample by File/Open and by the recent list; a corrupt file; File/Exit"
+  files_open_sample "$samples"
+  files_open_recent "$samples"
+  files_open_corrupt
+  step_shot 7-files
+  files_exit "$samples/cover-plate.qxo" "$samples/tapped-strap.qxo"
 }
 
 main() {
@@ -567,12 +590,16 @@ main() {
   step_bend || return
   step_dimensions || return
 }
-main
-step_shot last
-"$xcheck" key Escape Escape alt+f x
-finish
-status=$?
-[ $status -eq 0 ] || { fail "File/Exit ended with $status"; tail -n 30 "$work/stderr.log"; }
-grep -qi "AddressSanitizer\|runtime error" "$work/stderr.log" && { fail "the sanitizers spoke"; cat "$work/stderr.log"; }
+if main && type files_exit >/dev/null 2>&1; then
+  step_files
+else
+  # Without road_files.sh (or after a step that could not go on): File/Exit ends the program.
+  step_shot last
+  "$xcheck" key Escape Escape alt+f x
+  finish
+  status=$?
+  [ $status -eq 0 ] || { fail "File/Exit ended with $status"; tail -n 30 "$work/stderr.log"; }
+  grep -qi "AddressSanitizer\|runtime error" "$work/stderr.log" && { fail "the sanitizers spoke"; cat "$work/stderr.log"; }
+fi
 [ $failures -eq 0 ] || { echo "$failures failures (screenshots: $shots)"; exit 1; }
 echo "all checks passed"
