@@ -143,3 +143,180 @@ new_sheet_part() {  # LENGTH WIDTH
   "$xcheck" click "$sx" "$sy"
   fill_select_stock "$1" "$2" && find_tool_bar
 }
+
+# --- adding operations
+# Placing operations with the mouse as a user does: the tool bar's machine, tool, size and pattern
+# chosen by clicks (the default shop's layout: STOCK, then brake, drill, punch; four tools of the
+# machine's page and MORE; the size list; the pattern buttons or the angle list), and points given
+# in inches on the part seen from the top, mapped to the screen by the calibration of the view.
+
+# until_true SECONDS CMD...: CMD every 0.2 s until it succeeds (0), or 1 after SECONDS.
+until_true() {
+  local end=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.2
+  done
+}
+
+# The part view's picture area (below the tool bar, above the status bar): view_x view_y view_w view_h.
+view_area() { view_x=$((fx + 4)) view_y=$((oy + 60)) view_w=$((fw - 8)) view_h=$((fh - (oy - fy) - 100)); }
+
+# pointer_off_view: the pointer onto the tool bar's empty end, so that the placement feedback goes.
+pointer_off_view() { "$xcheck" move $((fx + fw - 60)) $((oy + 16)); }
+
+# choose_machine brake|drill|punch: its tool bar button clicked. Sets tool_bar_combo_x (where the
+# size list starts: after four tools and MORE for brake and punch, after the drill's two tools).
+choose_machine() {
+  local at
+  case "$1" in
+    brake) at=66 tool_bar_combo_x=310 ;;
+    drill) at=90 tool_bar_combo_x=238 ;;
+    punch) at=114 tool_bar_combo_x=310 ;;
+    *) fail "choose_machine: no machine \"$1\""; return 1 ;;
+  esac
+  "$xcheck" click $((ox + at)) $((oy + 16))
+  sleep 0.5
+}
+
+# choose_tool N: the Nth tool button (1 to 4) of the machine's shown page pressed (punch: 1 round,
+# 2 square, 3 oval, 4 rectangle; brake: 1 angle brake; drill: 1 drill, 2 tap). Pressing the pressed
+# tool again lets it go.
+choose_tool() {
+  "$xcheck" click $((ox + 182 + 24 * ($1 - 1))) $((oy + 16))
+  sleep 0.5
+}
+
+# choose_size N: the size list dropped by a click and its line N taken (0 the first; the lines are
+# sorted as text, e.g. the round punch's "0.500 dia" is line 14, the angle brake's "0.062 R, 0.500 V"
+# line 2).
+choose_size() {
+  local keys=(Home) i
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  "$xcheck" click $((ox + ${tool_bar_combo_x:-310} + 90)) $((oy + 17))
+  sleep 0.5
+  "$xcheck" key "${keys[@]}" Return
+  sleep 0.5
+}
+
+# choose_pattern single|pair|quad|array: its button (after the size list) pressed.
+choose_pattern() {
+  local n
+  case "$1" in single) n=0 ;; pair) n=1 ;; quad) n=2 ;; array) n=3 ;; *) fail "choose_pattern: \"$1\""; return 1 ;; esac
+  "$xcheck" click $((ox + ${tool_bar_combo_x:-310} + 202 + 24 * n)) $((oy + 16))
+  sleep 0.5
+}
+
+# top_view: the part seen from the top and zoomed to fit (Ctrl+T, F4), the pointer off the view.
+top_view() {
+  pointer_off_view
+  "$xcheck" key ctrl+t F4
+  sleep 1
+}
+
+# calibrate_view X0 Y0 X1 Y1: the view seen from the top, the box of its black pixels (the part's
+# edges; the pointer off the view) taken as the rectangle from (X0, Y0) to (X1, Y1) in inches (X to
+# the right, Y up). Sets cal_left, cal_bottom (the pixel of (X0, Y0)), cal_sx, cal_sy (pixels per
+# inch) and cal_w, cal_h (the box's size in pixels); 1 when the view shows no black.
+calibrate_view() {
+  local box x0 y0 x1 y1
+  view_area
+  box=$("$xcheck" box 000000 "$view_x" "$view_y" "$view_w" "$view_h")
+  [ "$box" != 0 ] && [ -n "$box" ] || return 1
+  read -r x0 y0 x1 y1 _ <<<"$box"
+  cal_left=$x0 cal_bottom=$y1 cal_w=$((x1 - x0 + 1)) cal_h=$((y1 - y0 + 1))
+  cal_x0=$1 cal_y0=$2
+  cal_sx=$(awk -v w="$cal_w" -v a="$1" -v b="$3" 'BEGIN { print (w - 1) / (b - a) }')
+  cal_sy=$(awk -v h="$cal_h" -v a="$2" -v b="$4" 'BEGIN { print (h - 1) / (b - a) }')
+}
+
+# inch_to_pixel X Y: the screen pixel "PX PY" of the point (X, Y) in inches, by the calibration.
+inch_to_pixel() {
+  awk -v x="$1" -v y="$2" -v l="$cal_left" -v b="$cal_bottom" -v sx="$cal_sx" -v sy="$cal_sy" \
+      -v x0="$cal_x0" -v y0="$cal_y0" 'BEGIN { printf "%d %d\n", l + (x - x0) * sx + 0.5, b - (y - y0) * sy + 0.5 }'
+}
+
+# point_at X Y: the pointer moved onto the point (X, Y) in inches.
+point_at() {
+  local px py
+  read -r px py <<<"$(inch_to_pixel "$1" "$2")"
+  "$xcheck" move "$px" "$py"
+}
+
+# punch_at X Y: the current tool placed by a click at (X, Y) in inches (snapped as the program snaps).
+punch_at() {
+  local px py
+  read -r px py <<<"$(inch_to_pixel "$1" "$2")"
+  "$xcheck" move "$px" "$py"
+  sleep 0.3
+  "$xcheck" click "$px" "$py"
+}
+
+# drag_place X0 Y0 X1 Y1: the current tool placed by a press at (X0, Y0), a drag in four steps and
+# the release at (X1, Y1): a pattern's extent (Quad: holes at the four corners) or a brake's length.
+drag_place() {
+  local px py s
+  read -r px py <<<"$(inch_to_pixel "$1" "$2")"
+  "$xcheck" move "$px" "$py"
+  sleep 0.3
+  "$xcheck" press "$px" "$py"
+  sleep 0.3
+  for s in 1 2 3 4; do
+    read -r px py <<<"$(inch_to_pixel "$(awk -v a="$1" -v b="$3" -v s=$s 'BEGIN { print a + (b - a) * s / 4 }')" \
+                                      "$(awk -v a="$2" -v b="$4" -v s=$s 'BEGIN { print a + (b - a) * s / 4 }')")"
+    "$xcheck" move "$px" "$py"
+    sleep 0.2
+  done
+  "$xcheck" release "$px" "$py"
+}
+
+# turn_tool N X Y: N right clicks at (X, Y) while placing: the tool turns by the major rotation
+# (90 degrees for a fresh user) each time. A brake turns the piece on the left of its line as it
+# stands (rotation 0: the piece at smaller X); turned twice, the piece at larger X.
+turn_tool() {
+  local px py i
+  read -r px py <<<"$(inch_to_pixel "$2" "$3")"
+  "$xcheck" move "$px" "$py"
+  sleep 0.3
+  for ((i = 0; i < $1; i++)); do
+    "$xcheck" click "$px" "$py" 3
+    sleep 0.3
+  done
+}
+
+# brake_across X Y0 Y1: the current brake tool placed along the line x = X by a drag from (X, Y0)
+# to (X, Y1), both beyond the blank's edges so that the bend crosses the sheet.
+brake_across() { drag_place "$1" "$2" "$1" "$3"; }
+
+# colour_near RRGGBB X Y HALF: the pixels of that colour within HALF inches of (X, Y):
+# "CX CY W H" of their box, empty when there is none.
+colour_near() {
+  local px py r out
+  read -r px py <<<"$(inch_to_pixel "$2" "$3")"
+  r=$(awk -v h="$4" -v s="$cal_sx" 'BEGIN { printf "%d", h * s + 0.5 }')
+  out=$("$xcheck" box "$1" $((px - r)) $((py - r)) $((2 * r + 1)) $((2 * r + 1)))
+  [ "$out" = 0 ] || awk '{ printf "%d %d %d %d\n", ($1 + $3) / 2, ($2 + $4) / 2, $3 - $1 + 1, $4 - $2 + 1 }' <<<"$out"
+}
+
+# rings_at X Y [X Y ...]: 0 when the view's punched rings (blue) are exactly at the points given in
+# inches, each centre within 2 pixels of the point's pixel.
+rings_at() {
+  local got want
+  got=$(rings)
+  want=$(while [ $# -ge 2 ]; do inch_to_pixel "$1" "$2"; shift 2; done)
+  awk -v got="$got" '
+    BEGIN { n = split(got, g, "\n"); for (i = 1; i <= n; i++) if (g[i] != "") { split(g[i], p, " "); gx[++m] = p[1]; gy[m] = p[2] } }
+    { w++; found = 0
+      for (i = 1; i <= m; i++) if (!used[i] && gx[i] - $1 <= 2 && $1 - gx[i] <= 2 && gy[i] - $2 <= 2 && $2 - gy[i] <= 2) { used[i] = 1; found = 1; break }
+      if (!found) bad = 1 }
+    END { exit bad || w != m }' <<<"$want"
+}
+# expect_rings WHAT X Y [X Y ...]: rings_at within 15 s, else a failure naming WHAT.
+expect_rings() {
+  local what=$1
+  shift
+  until_true 15 rings_at "$@" ||
+    fail "$what: want rings at the pixels $(while [ $# -ge 2 ]; do inch_to_pixel "$1" "$2"; shift 2; done | tr '\n' ' ')got $(rings | tr '\n' ' ')"
+}

@@ -10,7 +10,12 @@
 //   xcheck blobs RRGGBB X Y W H                each 8-connected patch of that colour inside the
 //                                              rectangle: "CX CY W H RRGGBB" (its box's centre and
 //                                              size, the colour at the centre), largest first
+//   xcheck box RRGGBB X Y W H                  every pixel of that colour inside the rectangle:
+//                                              "MINX MINY MAXX MAXY COUNT" (their box and how
+//                                              many), "0" when there is none
 //   xcheck move X Y | click X Y [BUTTON]       the pointer moved there (and clicked)
+//   xcheck press X Y [BUTTON] | release X Y [BUTTON]  the pointer moved there, the button held
+//                                              down or let go (a drag: press, moves, release)
 //   xcheck key SPEC...                         keys pressed and let go, e.g. alt+f Right Escape ctrl+shift+t F5 End
 //   xcheck close ID                            the window manager's close request
 // Exit status 0 when the command did what it says.
@@ -252,6 +257,25 @@ int Blobs(std::uint32_t colour, int x0, int y0, int w, int h) {
   return 0;
 }
 
+int ColourBox(std::uint32_t colour, int x0, int y0, int w, int h) {
+  std::vector<std::uint32_t> rgb;
+  if (!Grab(&rgb)) return 6;
+  int sw = gScreen->width_in_pixels, sh = gScreen->height_in_pixels;
+  int minX = sw, minY = sh, maxX = -1, maxY = -1, count = 0;
+  for (int y = std::max(0, y0); y < std::min(sh, y0 + h); ++y)
+    for (int x = std::max(0, x0); x < std::min(sw, x0 + w); ++x) {
+      if (rgb[static_cast<std::size_t>(y) * sw + x] != colour) continue;
+      minX = std::min(minX, x);
+      minY = std::min(minY, y);
+      maxX = std::max(maxX, x);
+      maxY = std::max(maxY, y);
+      ++count;
+    }
+  if (count == 0) std::printf("0\n");
+  else std::printf("%d %d %d %d %d\n", minX, minY, maxX, maxY, count);
+  return 0;
+}
+
 int Close(xcb_window_t win) {
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
@@ -329,18 +353,19 @@ int main(int argc, char** argv) {
       }
       std::fclose(f);
     }
-  } else if ((cmd == "move" || cmd == "click") && argc >= 4) {
+  } else if ((cmd == "move" || cmd == "click" || cmd == "press" || cmd == "release") && argc >= 4) {
     int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+    auto button = static_cast<std::uint8_t>(argc >= 5 ? std::atoi(argv[4]) : 1);
     Fake(XCB_MOTION_NOTIFY, 0, x, y);
-    if (cmd == "click") {
-      auto button = static_cast<std::uint8_t>(argc >= 5 ? std::atoi(argv[4]) : 1);
-      Fake(XCB_BUTTON_PRESS, button, x, y);
-      Fake(XCB_BUTTON_RELEASE, button, x, y);
-    }
+    if (cmd == "click" || cmd == "press") Fake(XCB_BUTTON_PRESS, button, x, y);
+    if (cmd == "click" || cmd == "release") Fake(XCB_BUTTON_RELEASE, button, x, y);
     result = 0;
   } else if (cmd == "blobs" && argc == 7) {
     result = Blobs(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 16)), std::atoi(argv[3]), std::atoi(argv[4]),
                    std::atoi(argv[5]), std::atoi(argv[6]));
+  } else if (cmd == "box" && argc == 7) {
+    result = ColourBox(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 16)), std::atoi(argv[3]),
+                       std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   } else if (cmd == "key" && argc >= 3) {
     result = Keys(argc - 2, argv + 2);
   } else if (cmd == "close" && argc == 3) {
