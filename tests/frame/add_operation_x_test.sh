@@ -2,8 +2,9 @@
 # Adding operations with the mouse in the real program under a real X server, by real input: a new
 # part from the sheet library; punch, the round tool, a size and Quad chosen on the tool bar; the
 # tool's inverted outline follows the pointer over the blank, snapped; a press and drag places the
-# four holes where the camera puts them; a brake across the sheet folds it, F5 unfolds and folds
-# again; Undo takes the brake and then the holes away and Redo brings each back; File/Exit ends 0.
+# four holes where the camera puts them; Deselect Tool from the menu takes the outline away; a
+# brake across the sheet folds it, F5 unfolds and folds again; Undo takes the brake and then the
+# holes away and Redo brings each back; File/Exit ends 0.
 # Usage: add_operation_x_test.sh VARENLOK XCHECK SHOT_DIR   (77: no Xvfb, skipped)
 set -u
 program=$1 xcheck=$2 shots=$3
@@ -126,6 +127,15 @@ if wait_frame; then
     fail "the hole at (2, 2) is not 0.5 in across: $ring at $cal_sx px per inch"
   # Nothing of the feedback (the drag's box from 1.75 to 6.25 by 1.75 to 5.25) is left in black.
   [ -z "$(colour_near 000000 4 3.5 2.4)" ] || fail "the placement feedback left black about the holes: $(colour_near 000000 4 3.5 2.4)"
+
+  echo "--- Deselect Tool from the menu, the pointer over the view: the outline goes with the tool"
+  point_at 12.1 6.1
+  until_true 10 outline_is 12 6 || fail "no outline at (12, 6) before Deselect Tool"
+  "$xcheck" key alt+c d
+  until_true 5 nothing_near 12 6 || fail "Construct/Deselect Tool left the outline at (12, 6)"
+  point_at 15.4 8.9
+  sleep 0.5
+  nothing_near 12 6 && nothing_near 15.5 9 || fail "without a tool an outline is shown"
 
   echo "--- a brake across the sheet at x = 18; F5 unfolds and folds"
   choose_machine brake
