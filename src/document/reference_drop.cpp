@@ -39,24 +39,24 @@ int ReferenceStockEdgeByDrop(HWND window, ListNode* faceNode, int pointIndex, in
   }
   const std::uint32_t code = GetAxisRefCode(axis, pt);
   const bool differs = (code & RefKindMask) != kind || (code & RefAlternate);
-  // With Ctrl the edge relation goes to the stock's dimension along the axis.
+  // Held, the same relation would go to the stock too: the edge measured from the point measured
+  // from the edge, which no solve can settle.
+  if (!differs) return 0;
+  // With Ctrl the edge relation goes to the stock's dimension along the axis. The stock's length
+  // and width run from its origin edges, which never move: it cannot hold a relation to one of
+  // them (its size would grow by twice the point's distance).
   const bool held = (keys & MK_CONTROL) != 0;
-  if (!held && !differs) return 0;
-  // The stock's length and width run from its origin edges, which never move: the stock cannot
-  // hold a relation to one of them (its size would grow by twice the point's distance).
   if (held && kind == RefOriginEdge) return 0;
   HeldDrop hold;
   BeginHeldDrop(&hold, r, pointIndex, axis, keys);
-  if (differs) {
-    const std::uint32_t bend = code & RefBendMask;
-    Vec3 own;
-    GetDimensionFrame(r, pointIndex, nullptr);
-    BendOffsetVector(r, op, bend, axis, value > 0.0 ? 1.0 : -1.0, &own);
-    const double shift = VecComponent(&own, axis);
-    SetAxisRefCode(axis, pt, bend | kind);
-    pt->bendShifts[axis] = shift;
-    pt->offsets[axis] = value - shift;
-  }
+  const std::uint32_t bend = code & RefBendMask;
+  Vec3 own;
+  GetDimensionFrame(r, pointIndex, nullptr);
+  BendOffsetVector(r, op, bend, axis, value > 0.0 ? 1.0 : -1.0, &own);
+  const double shift = VecComponent(&own, axis);
+  SetAxisRefCode(axis, pt, bend | kind);
+  pt->bendShifts[axis] = shift;
+  pt->offsets[axis] = value - shift;
   const int changed = held ? EndHeldDrop(&hold, r, pointIndex, axis) : 1;
   ResolveReferenceNodes(r, op, -1);
   if (changed) MarkDropChanged(window);

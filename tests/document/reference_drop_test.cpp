@@ -129,8 +129,9 @@ TEST_F(DropOnStockEdge, ACtrlDropCarriesTheEdgeRelationToTheStock) {
   }
 }
 
-// A Ctrl drop changes nothing and records nothing when the user cancels the stock change, and on
-// an origin edge, which the stock cannot hold (asked nothing there).
+// A Ctrl drop changes nothing and records nothing when the user cancels the stock change; nor,
+// asking nothing, on an origin edge, which the stock cannot hold, nor on the far edge the axis is
+// measured from already, which the stock would then hold from the hole held from it.
 TEST_F(DropOnStockEdge, ACtrlDropThatTheStockCannotTakeChangesNothing) {
   struct Case {
     const char* name;
@@ -138,13 +139,16 @@ TEST_F(DropOnStockEdge, ACtrlDropThatTheStockCannotTakeChangesNothing) {
     int axis;
     int answer;
     int asked;
+    bool fromFarEdge;
   } cases[] = {
-      {"cancelled on the far end of the length", StockFaceXL, 0, IDCANCEL, 1},
-      {"on the origin end of the length", StockFaceX0, 0, IDOK, 0},
-      {"on the origin side of the width", StockFaceY0, 1, IDOK, 0},
+      {"cancelled on the far end of the length", StockFaceXL, 0, IDCANCEL, 1, false},
+      {"on the origin end of the length", StockFaceX0, 0, IDOK, 0, false},
+      {"on the origin side of the width", StockFaceY0, 1, IDOK, 0, false},
+      {"on the far side of the width it is measured from", StockFaceYW, 1, IDOK, 0, true},
   };
   for (const Case& c : cases) {
     PlacementRecord* h = Start(c.answer);
+    if (c.fromFarEdge) Refer(&h->start, c.axis, RefFarEdge, 0, -3.0);
     const PlacementPoint start = h->start;
     const StockRecord stock = gStock;
     EXPECT_EQ(ReferenceStockEdgeByDrop(nullptr, Side(c.faceId, false), PointStart, c.axis, MK_CONTROL), 0) << c.name;
