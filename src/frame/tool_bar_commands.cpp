@@ -36,7 +36,7 @@ bool IsToolCode(UINT id) {
 // Placing ends: the outline the part view shows goes before the tool does (a menu command or a
 // key ends it with the cursor still over the view, and nothing else would take the outline away).
 void StopPlacing() {
-  if (gToolBarFrame.erasePlacementFeedback) gToolBarFrame.erasePlacementFeedback();
+  if (gToolBarFrame.endPlacing) gToolBarFrame.endPlacing();
 }
 
 void Repaint(HWND window) {

@@ -193,6 +193,11 @@ void CancelPlacingSelection(HWND window) {
   RestoreAfterPasting();
 }
 
+void EndPlacingForToolBar() {
+  if (PartViewMode() == kPromptPlacePaste) CancelPlacingSelection(gPartView.window);
+  ErasePlacementFeedback();
+}
+
 void PlaceSelectedOperations(HWND window, HDC dc, WPARAM keys, LPARAM point) {
   if (RefuseWhileRebuilding()) return;
   DrawDragFeedback(window, dc, keys, point, &CurrentTool, 0, 0);

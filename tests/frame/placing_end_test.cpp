@@ -1,6 +1,9 @@
-// Placing ended from the menu or a key while the cursor stays over the part view (another machine,
-// Deselect Tool): the tool's inverted outline goes with the tool, leaving the view as it was.
+// Placing or pasting ended from the menu or a key while the cursor stays over the part view
+// (another machine, Deselect Tool): the inverted outlines go with the tool, leaving the view as it
+// was, and pasting is given up.
+#include "document/selection.h"
 #include "frame_fixture.h"
+#include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/test_hooks.h"
@@ -22,6 +25,10 @@ class PlacingEnd : public FrameTest {
     Drain();
     view_ = gFrame.activePartView;
     ASSERT_NE(view_, nullptr);
+  }
+  void TearDown() override {
+    ResetClipboardForTest();  // the copied hole and the block the paste read
+    FrameTest::TearDown();
   }
   // The round punch pressed on the tool bar, as a click there does (the cursor on the bar's far
   // end): placing begins.
@@ -62,13 +69,20 @@ class PlacingEnd : public FrameTest {
   HWND view_ = nullptr;
 };
 
-TEST_F(PlacingEnd, TheOutlineGoesWithTheToolWhenAMenuCommandEndsPlacing) {
+TEST_F(PlacingEnd, TheOutlinesGoWithTheToolWhenAMenuCommandEndsPlacingOrPasting) {
+  // A hole copied, to be pasted while placing.
+  ASSERT_EQ(SelectOperation(ListHead(OperationList)), 1);
+  ASSERT_EQ(CopySelection(), 1);
+  ClearSelection();
   struct Case {
     const char* what;
     UINT command;  // the frame's command (menu line or accelerator)
     UINT machineAfter;
-  } cases[] = {{"another machine (Construct/Machine/Brake, Ctrl+Shift+B)", 4105, 20102},
-               {"Construct/Deselect Tool", 4250, 20103}};
+    bool pasting;  // Edit/Paste first: the copied hole's outline follows the cursor
+  } cases[] = {{"another machine (Construct/Machine/Brake, Ctrl+Shift+B)", 4105, 20102, false},
+               {"Construct/Deselect Tool", 4250, 20103, false},
+               {"another machine while pasting", 4105, 20102, true},
+               {"Deselect Tool while pasting", 4250, 20103, true}};
   for (const Case& c : cases) {
     if (CurrentMachineCommand() != 20103u) Command(4115);  // the punch again
     TakeRoundPunch();
@@ -76,7 +90,13 @@ TEST_F(PlacingEnd, TheOutlineGoesWithTheToolWhenAMenuCommandEndsPlacing) {
     MoveIntoView();
     ASSERT_TRUE(gPartView.feedbackShown) << c.what;
     ASSERT_GT(Differing(before, Surface()), 0) << c.what << ": the outline is shown";
+    if (c.pasting) {
+      Command(kCmdPasteItem);
+      ASSERT_EQ(PartViewMode(), kPromptPlacePaste) << c.what;
+      ASSERT_GT(Differing(before, Surface()), 0) << c.what << ": the pasted outline is shown";
+    }
     Command(c.command);
+    EXPECT_EQ(CountPasteOperations(), 0) << c.what << ": pasting is given up";
     EXPECT_EQ(CurrentMachineCommand(), c.machineAfter) << c.what;
     EXPECT_NE(PartViewMode(), kPromptPositionOperation) << c.what;
     EXPECT_FALSE(gPartView.feedbackShown) << c.what;
