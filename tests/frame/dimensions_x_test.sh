@@ -84,9 +84,10 @@ check_origin_dimensions() {  # HX HY WHAT
 }
 
 echo "--- a hole of the cover plate: its dimensions, the in-place editor"
+# A copy: the part is changed, and no sample is to be written over. No message box is answered
+# for the script: the auto-answer hook would dismiss the context menus unseen.
 cp "$samples/cover-plate.qxo" "$work/cover-plate.qxo"
-rm -f "$work/answers.log"
-start VARENLOK_AUTOANSWER="$work/answers.log" "$work/cover-plate.qxo"
+start "$work/cover-plate.qxo"
 dismiss_splash
 wait_frame || { finish; exit 1; }
 # Selecting needs a machine: the punch press, which the part's tools chose, is the current one.
@@ -103,7 +104,7 @@ colour_near "$blank_spot_x" "$blank_spot_y" 000000 8 && fail "the empty place ch
 
 select_hole_at "$hx" "$hy" || fail "a click on HOLE1's ring ($hx, $hy) showed no handle"
 check_origin_dimensions "$hx" "$hy" "HOLE1 selected"
-first_xvalue=$xvalue first_yvalue=$yvalue
+first_xvalue=$xvalue
 "$xcheck" shot "$shots/dimensions-selected.ppm"
 
 # The X value (beside its short line) in the editor: Delete empties it (and reaches no
@@ -118,10 +119,8 @@ if edit_dimension_value "$vx" "$vy" Delete 1 . 5 Return; then
   let_go_at "$blank_spot_x" "$blank_spot_y" || fail "letting the hole go left Primary Reference colour in the view"
   after=$(rings)
   [ "$(wc -l <<<"$after")" -eq 4 ] || fail "after the edit want 4 rings (Delete in the editor deletes no hole), got $(tr '\n' ' ' <<<"$after")"
-  awk -v x="$nx" -v y="$hy" '$1 - x <= 2 && x - $1 <= 2 && $2 - y <= 2 && y - $2 <= 2 { f = 1 } END { exit !f }' <<<"$after" ||
-    fail "after 1.5: want HOLE1's ring at ($nx, $hy), got $(tr '\n' ' ' <<<"$after")"
-  awk -v x="$hx" -v y="$hy" '$1 - x <= 2 && x - $1 <= 2 && $2 - y <= 2 && y - $2 <= 2 { f = 1 } END { exit f }' <<<"$after" ||
-    fail "after 1.5: a ring is still where HOLE1 was ($hx, $hy)"
+  ring_at "$nx" "$hy" <<<"$after" || fail "after 1.5: want HOLE1's ring at ($nx, $hy), got $(tr '\n' ' ' <<<"$after")"
+  ring_at "$hx" "$hy" <<<"$after" && fail "after 1.5: a ring is still where HOLE1 was ($hx, $hy)"
   hx=$nx
 else
   fail "a click on the X value ($vx, $vy) opened no editor"
@@ -147,7 +146,7 @@ else
 fi
 if edit_dimension_value "$vx" "$vy" a b c Return; then
   sleep 0.5
-  wait_colour "$vx" "$vy" "$dim_editor" 12 20 || fail "a value that is no number closed the editor"
+  wait_colour "$vx" "$vy" "$dim_editor" 12 20 || { fail "a value that is no number closed the editor"; "$xcheck" shot "$shots/dimensions-bad-value.ppm"; }
   "$xcheck" key Escape
   wait_no_colour "$vx" "$vy" "$dim_editor" 12 20 || fail "Escape after a bad value did not close the editor"
   colour_near "$hx" "$hy" "$dim_primary" 0 || fail "after a bad value the handle is gone from ($hx, $hy)"
@@ -213,7 +212,7 @@ rest_at "$blank_spot_x" "$blank_spot_y"
 "$xcheck" click "$blank_spot_x" "$blank_spot_y"
 sleep 1
 first=$(at_inches 0.5)
-awk -v x="$first" -v y="$hy" '$1 - x <= 2 && x - $1 <= 2 && $2 - y <= 2 && y - $2 <= 2 { f = 1 } END { exit !f }' <<<"$(rings)" ||
+ring_at "$first" "$hy" <<<"$(rings)" ||
   fail "two Undos: want HOLE1's ring back at ($first, $hy), got $(rings | tr '\n' ' ')"
 
 [ $failures -eq 0 ] || "$xcheck" shot "$shots/dimensions-last.ppm"
@@ -221,6 +220,7 @@ awk -v x="$first" -v y="$hy" '$1 - x <= 2 && x - $1 <= 2 && $2 - y <= 2 && y - $
 finish
 status=$?
 [ $status -eq 0 ] || fail "File/Exit ended with $status"
+cp "$work/stderr.log" "$shots/dimensions-stderr.log"
 grep -qi "AddressSanitizer\|runtime error\|LeakSanitizer" "$work/stderr.log" && { fail "the sanitizers spoke"; cat "$work/stderr.log"; }
 
 [ $failures -eq 0 ] || { echo "$failures failures (shot dimensions-last.ppm)"; exit 1; }

@@ -175,6 +175,12 @@ wait_no_colour() {
   return 1
 }
 
+# ring_at X Y: 0 when one of the rings read on stdin (rings' "CX CY" lines) lies within 2 pixels
+# of (X, Y).
+ring_at() {
+  awk -v x="$1" -v y="$2" '$1 - x <= 2 && x - $1 <= 2 && $2 - y <= 2 && y - $2 <= 2 { f = 1 } END { exit !f }'
+}
+
 # rest_at X Y: the pointer moved there and left still a moment, so that the view's hover (which
 # decides what a press will do) has seen it.
 rest_at() {
