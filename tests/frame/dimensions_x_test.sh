@@ -4,7 +4,8 @@
 # camera puts the hole and the origin, in their colours; a value typed in the in-place editor
 # moves the hole, Escape leaves it, a value that is no number keeps the editor; the context menus
 # of another hole and of the selected one; a reference marked; the X dimension's arrow dragged
-# onto another hole makes that hole its reference; Undo and Redo; File/Exit ends with 0.
+# onto another hole makes that hole its reference, the Y one dropped on the sheet's edge makes
+# that edge its reference; Undo and Redo; File/Exit ends with 0.
 # Usage: dimensions_x_test.sh VARENLOK XCHECK SAMPLES_DIR SHOT_DIR   (77: no Xvfb, skipped)
 set -u
 program=$1 xcheck=$2 samples=$3 shots=$4
@@ -205,6 +206,34 @@ rest_at $((fx + fw / 2)) $((fy + 70))
 check_dimension_from_origin "Undo of the drop"
 "$xcheck" key ctrl+a
 check_dimension_to_hole2 "Redo of the drop"
+
+# The Y dimension's second arrow (at the origin's end of its short line, so outside the
+# extension lines: the one of the two arrow-wide places beside the origin's row) dropped on the
+# sheet's bottom edge: Y is measured from that stock edge now, its nearest end being the origin,
+# so the line stays, and the value turns to the Edge Reference colour. Undo gives the black back.
+yarrow=""
+for y in $((oy - 8)) $((oy + 8)); do
+  colour_near $((xl + 1)) "$y" "$dim_primary" 0 && colour_near $((xl - 1)) "$y" "$dim_primary" 0 && yarrow=$y
+done
+if [ -n "$yarrow" ]; then
+  drag_arrow_to "$xl" "$yarrow" "$(at_inches 3)" "$oy"
+  edge_value=""
+  for _ in $(seq 1 20); do
+    edge_value=$(value_box "$dim_edge" $((xl - 70)) $((hy + 2)) $((ox - xl + 66)) $((oy - hy - 3)))
+    [ -n "$edge_value" ] && break
+    sleep 0.1
+  done
+  [ -n "$edge_value" ] || fail "dropped on the bottom edge: the Y value is not in the Edge Reference colour"
+  [ -z "$(value_box "$dim_inverse" $((xl - 70)) $((hy + 2)) $((ox - xl + 66)) $((oy - hy - 3)))" ] ||
+    fail "dropped on the bottom edge: the Y value is still in the origin's colour"
+  colour_near "$xl" "$qy" "$dim_primary" 0 || fail "dropped on the bottom edge: the Y line left column $xl"
+  "$xcheck" key ctrl+z
+  sleep 1.5
+  [ "$(value_box "$dim_inverse" $((xl - 70)) $((hy + 2)) $((ox - xl + 66)) $((oy - hy - 3)))" = "$yvalue" ] ||
+    fail "Undo of the edge drop: the Y value from the origin is not back"
+else
+  fail "no arrow of the Y line beside the origin's row $oy"
+fi
 # Two steps back: the drop, then the typed value; HOLE1's ring is at its first place again.
 "$xcheck" key ctrl+z ctrl+z
 sleep 1.5
