@@ -101,19 +101,19 @@ if wait_frame; then
   # inverts the white to black and is 0.5 in across.
   outline_is() {  # X Y: a 0.5 in outline centred on (X, Y)
     local out want_x want_y
-    out=$(colour_near 000000 "$1" "$2" 0.6)
+    out=$(colour_around 000000 "$1" "$2" 0.6)
     [ -n "$out" ] || return 1
     read -r cx cy w h <<<"$out"
     read -r want_x want_y <<<"$(inch_to_pixel "$1" "$2")"
     awk -v cx="$cx" -v cy="$cy" -v w="$w" -v h="$h" -v x="$want_x" -v y="$want_y" -v d="$(awk -v s="$cal_sx" -v d=$diameter 'BEGIN { print s * d }')" \
         'BEGIN { exit !((cx - x) ^ 2 <= 4 && (cy - y) ^ 2 <= 4 && (w - d) ^ 2 <= 9 && (h - d) ^ 2 <= 9) }'
   }
-  nothing_near() { [ -z "$(colour_near 000000 "$1" "$2" 0.6)" ]; }
+  nothing_near() { [ -z "$(colour_around 000000 "$1" "$2" 0.6)" ]; }
   point_at 12.1 6.1
-  until_true 10 outline_is 12 6 || fail "no 0.5 in outline at (12, 6) under the pointer: $(colour_near 000000 12 6 0.6)"
+  until_true 10 outline_is 12 6 || fail "no 0.5 in outline at (12, 6) under the pointer: $(colour_around 000000 12 6 0.6)"
   point_at 15.4 8.9
-  until_true 10 outline_is 15.5 9 || fail "no 0.5 in outline at (15.5, 9) after the move: $(colour_near 000000 15.5 9 0.6)"
-  nothing_near 12 6 || fail "the outline stayed behind at (12, 6): $(colour_near 000000 12 6 0.6)"
+  until_true 10 outline_is 15.5 9 || fail "no 0.5 in outline at (15.5, 9) after the move: $(colour_around 000000 15.5 9 0.6)"
+  nothing_near 12 6 || fail "the outline stayed behind at (12, 6): $(colour_around 000000 12 6 0.6)"
   pointer_off_view
   until_true 5 nothing_near 15.5 9 || fail "the outline stayed at (15.5, 9) after the pointer left the view"
 
@@ -122,11 +122,11 @@ if wait_frame; then
   sleep 0.5
   pointer_off_view
   expect_rings "Quad from (2, 2) to (6, 5)" $holes
-  ring=$(colour_near 0000ff 2 2 0.4)
+  ring=$(colour_around 0000ff 2 2 0.4)
   awk -v r="$ring" -v s="$cal_sx" -v d=$diameter 'BEGIN { split(r, v, " "); exit !((v[3] - s * d) ^ 2 <= 4) }' ||
     fail "the hole at (2, 2) is not 0.5 in across: $ring at $cal_sx px per inch"
   # Nothing of the feedback (the drag's box from 1.75 to 6.25 by 1.75 to 5.25) is left in black.
-  [ -z "$(colour_near 000000 4 3.5 2.4)" ] || fail "the placement feedback left black about the holes: $(colour_near 000000 4 3.5 2.4)"
+  [ -z "$(colour_around 000000 4 3.5 2.4)" ] || fail "the placement feedback left black about the holes: $(colour_around 000000 4 3.5 2.4)"
 
   echo "--- Deselect Tool from the menu, the pointer over the view: the outline goes with the tool"
   point_at 12.1 6.1

@@ -144,6 +144,112 @@ new_sheet_part() {  # LENGTH WIDTH
   fill_select_stock "$1" "$2" && find_tool_bar
 }
 
+# --- dimensions and references
+# The selected operation's dimensions in the part view, with the default colour options: the
+# Primary Reference colour (the start point's lines, arrows and handle; the value of a dimension
+# from another operation), the Alternate Reference colour (the end point's), the Edge Reference
+# colour (the value of one from a stock edge), the inverse of the white background (the value of
+# one from the origin) and the in-place editor's selected text.
+dim_primary=ff0000 dim_alternate=0000ff dim_edge=00ff00 dim_inverse=000000 dim_editor=000080
+
+# colour_near X Y COLOUR [R]: 0 when a pixel of COLOUR lies within R (default 1) pixels of (X, Y).
+colour_near() {
+  local r=${4:-1}
+  [ -n "$("$xcheck" blobs "$3" $(($1 - r)) $(($2 - r)) $((2 * r + 1)) $((2 * r + 1)))" ]
+}
+
+# wait_colour X Y COLOUR [R] [TENTHS]: polls colour_near until it holds (0), or 1 after TENTHS
+# tenths of a second (default 50). wait_no_colour: the same until it no longer holds.
+wait_colour() {
+  for _ in $(seq 1 "${5:-50}"); do
+    colour_near "$1" "$2" "$3" "${4:-1}" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_no_colour() {
+  for _ in $(seq 1 "${5:-50}"); do
+    colour_near "$1" "$2" "$3" "${4:-1}" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# ring_at X Y: 0 when one of the rings read on stdin (rings' "CX CY" lines) lies within 2 pixels
+# of (X, Y).
+ring_at() {
+  awk -v x="$1" -v y="$2" '$1 - x <= 2 && x - $1 <= 2 && $2 - y <= 2 && y - $2 <= 2 { f = 1 } END { exit !f }'
+}
+
+# rest_at X Y: the pointer moved there and left still a moment, so that the view's hover (which
+# decides what a press will do) has seen it.
+rest_at() {
+  "$xcheck" move "$1" "$2"
+  sleep 0.4
+}
+
+# select_hole_at X Y: a click on the ring centred there selects the hole; 0 when its start
+# handle (a filled disc of the Primary Reference colour, radius 6) then shows at its centre.
+select_hole_at() {
+  rest_at "$1" "$2"
+  "$xcheck" click "$1" "$2"
+  wait_colour "$1" "$2" "$dim_primary" 0 && wait_colour $(($1 + 4)) "$2" "$dim_primary" 0
+}
+
+# let_go_at X Y: a click on an empty place of the view (nothing, not the sheet) lets the
+# selection go; 0 when the Primary Reference colour is then gone from the view (no handle, no
+# dimension is left drawn); 1 when some stays (a leftover, or a reference mark: it has that colour).
+let_go_at() {
+  rest_at "$1" "$2"
+  "$xcheck" click "$1" "$2"
+  for _ in $(seq 1 50); do
+    [ -z "$("$xcheck" blobs "$dim_primary" "$fx" $((fy + 50)) "$fw" $((fh - 80)))" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# value_box COLOUR X Y W H: the box around the glyphs of COLOUR (a dimension's value) inside the
+# rectangle, as "CX CY W H", empty when there are none; patches wider than 12 or higher than 16
+# pixels (lines, arrows) are not glyphs.
+value_box() {
+  "$xcheck" blobs "$@" | awk '$3 <= 12 && $4 <= 16 && $4 >= 5 {
+      l = $1 - int($3 / 2); r = l + $3 - 1; t = $2 - int($4 / 2); b = t + $4 - 1
+      if (n++ == 0 || l < x0) x0 = l; if (n == 1 || r > x1) x1 = r
+      if (n == 1 || t < y0) y0 = t; if (n == 1 || b > y1) y1 = b }
+    END { if (n) printf "%d %d %d %d\n", (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0 + 1, y1 - y0 + 1 }'
+}
+
+# edit_dimension_value X Y KEYS...: a click on a dimension's value at (X, Y) opens the in-place
+# editor over it with the value selected (the editor's colour within 12 pixels); then KEYS are
+# typed (xcheck key names: "Delete 1 . 5 Return", "3 Escape"). 1, with nothing typed, when no
+# editor opened.
+edit_dimension_value() {
+  local x=$1 y=$2
+  shift 2
+  rest_at "$x" "$y"
+  "$xcheck" click "$x" "$y"
+  wait_colour "$x" "$y" "$dim_editor" 12 30 || return 1
+  [ $# -eq 0 ] || "$xcheck" key "$@"
+}
+
+# drag_arrow_to AX AY X Y: the pointer rests on a dimension's draggable (second) arrow at
+# (AX, AY), the button goes down there, the pointer moves to (X, Y) in 20 steps and the button is
+# let go: that arrow's end is dropped there (on an operation, a stock edge). Returns once the
+# view has had a moment to repaint.
+drag_arrow_to() {
+  rest_at "$1" "$2"
+  "$xcheck" drag "$1" "$2" "$3" "$4" 20
+  sleep 1
+}
+
+# context_menu X Y: the pointer rests at (X, Y) and a right click there opens the part view's
+# context menu; prints the popup's line of the menu log (its items as shown), which stays open.
+context_menu() {
+  rest_at "$1" "$2"
+  popup click "$1" "$2" 3
+}
+
 # --- adding operations
 # Placing operations with the mouse as a user does: the tool bar's machine, tool, size and pattern
 # chosen by clicks (the default shop's layout: STOCK, then brake, drill, punch; four tools of the
@@ -254,22 +360,15 @@ punch_at() {
   "$xcheck" click "$px" "$py"
 }
 
-# drag_place X0 Y0 X1 Y1: the current tool placed by a press at (X0, Y0), a drag in four steps and
+# drag_place X0 Y0 X1 Y1: the current tool placed by a press at (X0, Y0), a drag in eight steps and
 # the release at (X1, Y1): a pattern's extent (Quad: holes at the four corners) or a brake's length.
 drag_place() {
-  local px py s
+  local px py qx qy
   read -r px py <<<"$(inch_to_pixel "$1" "$2")"
+  read -r qx qy <<<"$(inch_to_pixel "$3" "$4")"
   "$xcheck" move "$px" "$py"
   sleep 0.3
-  "$xcheck" press "$px" "$py"
-  sleep 0.3
-  for s in 1 2 3 4; do
-    read -r px py <<<"$(inch_to_pixel "$(awk -v a="$1" -v b="$3" -v s=$s 'BEGIN { print a + (b - a) * s / 4 }')" \
-                                      "$(awk -v a="$2" -v b="$4" -v s=$s 'BEGIN { print a + (b - a) * s / 4 }')")"
-    "$xcheck" move "$px" "$py"
-    sleep 0.2
-  done
-  "$xcheck" release "$px" "$py"
+  "$xcheck" drag "$px" "$py" "$qx" "$qy" 8
 }
 
 # turn_tool N X Y: N right clicks at (X, Y) while placing: the tool turns by the major rotation
@@ -290,9 +389,9 @@ turn_tool() {
 # to (X, Y1), both beyond the blank's edges so that the bend crosses the sheet.
 brake_across() { drag_place "$1" "$2" "$1" "$3"; }
 
-# colour_near RRGGBB X Y HALF: the pixels of that colour within HALF inches of (X, Y):
+# colour_around RRGGBB X Y HALF: the pixels of that colour within HALF inches of (X, Y):
 # "CX CY W H" of their box, empty when there is none.
-colour_near() {
+colour_around() {
   local px py r out
   read -r px py <<<"$(inch_to_pixel "$2" "$3")"
   r=$(awk -v h="$4" -v s="$cal_sx" 'BEGIN { printf "%d", h * s + 0.5 }')

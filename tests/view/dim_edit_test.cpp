@@ -141,6 +141,31 @@ TEST_F(DimEditTest, EscapeTheSameTextAndABadValueLeaveTheHole) {
   EXPECT_EQ(UndoEntries(), 0);
 }
 
+// The popup takes the focus from the view (which keeps the editing mode as the one to come back
+// to); once it closes, by Esc or by an accepted value, the view's paints and focus changes keep
+// the mode the close set, so that the hole's menus and dimensions answer again.
+TEST_F(DimEditTest, TheModeTheCloseSetsOutlastsThePaintsAfterIt) {
+  for (const WPARAM key : {WPARAM{VK_ESCAPE}, WPARAM{VK_RETURN}}) {
+    SCOPED_TRACE(key);
+    HighlightOperation(gPartView.windowDc, node_, 0, 0, 0);
+    frame_.mode = kPromptEditDimension;  // as the press on the value leaves it
+    Open();
+    SendMessage(view_, WM_KILLFOCUS, 0, 0);
+    ASSERT_TRUE(TestTypeText(gDims.editWindow, 30000, "4"));
+    SendMessage(gDims.editWindow, WM_KEYDOWN, key, 1);
+    ASSERT_EQ(gDims.editWindow, nullptr);
+    EXPECT_EQ(frame_.mode, kPromptModifyOperation);
+    InvalidateRect(view_, nullptr, FALSE);
+    UpdateWindow(view_);
+    EXPECT_EQ(frame_.mode, kPromptModifyOperation) << "after the view's paint";
+    SendMessage(view_, WM_SETFOCUS, 0, 0);
+    SendMessage(view_, WM_KILLFOCUS, 0, 0);
+    InvalidateRect(view_, nullptr, FALSE);
+    UpdateWindow(view_);
+    EXPECT_EQ(frame_.mode, kPromptModifyOperation) << "after the focus came back and went";
+  }
+}
+
 // Delete, Tab, Enter and Esc are the frame's accelerators too (Delete deletes the selected
 // operations): typed into the popup, pressed, repeated or released, none of them reaches the queue.
 TEST_F(DimEditTest, ThePopupsKeysNeverReachTheFramesAccelerators) {
