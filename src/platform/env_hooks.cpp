@@ -62,4 +62,6 @@ void AutoAnswerLog(const char* kind, const char* title, const char* text, int an
   }
 }
 
+bool PrintKeyEnabled() { return EnvValue("VARENLOK_PRINTKEY") != nullptr; }
+
 const char* ProgramDirOverride() { return EnvValue("VARENLOK_PROGDIR"); }

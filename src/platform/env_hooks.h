@@ -5,6 +5,8 @@
 //                               shown, " [grey]" after a greyed one, " [check]" after a checked one.
 //   VARENLOK_PROGDIR=<dir>      the program's directory (GetModuleFileName(NULL) names a file
 //                               in it), so report files land where a test wants them.
+//   VARENLOK_PRINTKEY=1         Ctrl+P sends the active MDI child the print request (WM_USER),
+//                               which no command of the program sends.
 #pragma once
 
 // True while VARENLOK_AUTOANSWER is set.
@@ -15,5 +17,7 @@ void AutoAnswerLog(const char* kind, const char* title, const char* text, int an
 // True while VARENLOK_MENULOG is set; appends one line (escaped as above) to its file.
 bool MenuLogEnabled();
 void MenuLog(const char* line);
+// True while VARENLOK_PRINTKEY is set.
+bool PrintKeyEnabled();
 // The directory of VARENLOK_PROGDIR, or null.
 const char* ProgramDirOverride();
