@@ -226,7 +226,9 @@ files_open_corrupt() {
 # XDG_CONFIG_HOME holds the recent files (the cover plate first, as RECENT1 and RECENT2 say), the
 # frame's placement and the page set-up; the error output holds no sanitizer report.
 files_exit() {  # RECENT1 RECENT2
-  local reg=$work/home/varenlok/user.reg status
+  local reg=$work/home/varenlok/user.reg status before
+  before=$(stat -c %Y.%y "$reg" 2>/dev/null)
+  sleep 1.1
   "$xcheck" key alt+f x
   finish
   status=$?
@@ -235,6 +237,7 @@ files_exit() {  # RECENT1 RECENT2
   grep -qF "\"File1\"=\"$1\"" "$reg" || fail "the recent file 1 is not $1: $(grep -A6 -i sessions "$reg")"
   grep -qF "\"File2\"=\"$2\"" "$reg" || fail "the recent file 2 is not $2"
   grep -qE '^"Varenlok"="(-?[0-9]+ ){9}-?[0-9]+"' "$reg" || fail "no window placement: $(grep -A4 -i windows "$reg")"
+  [ "$(stat -c %Y.%y "$reg")" != "$before" ] || fail "the settings were not written at the end (the placement)"
   grep -qF '"Scale"="0.2500"' "$reg" || fail "the page set-up's scale is not kept"
   if grep -qE "AddressSanitizer|LeakSanitizer|runtime error" "$work/stderr.log"; then
     fail "the sanitizers reported:"$'\n'"$(head -n 40 "$work/stderr.log")"
