@@ -192,4 +192,32 @@ TEST_F(DimEditTest, DraggingTheSecondArrowToTheFarEdgeChangesTheReference) {
   EXPECT_FALSE(IsDimensionDragActive());
 }
 
+// The same drag released with Ctrl held, OK to the stock question: the hole keeps X 3 from the
+// origin edge and the stock's length holds the far edge 7 from the hole, in one undo entry.
+TEST_F(DimEditTest, DraggingWithCtrlToTheFarEdgeHoldsTheStocksLengthOnTheHole) {
+  ClearUndoHistory();
+  static int asked;
+  asked = 0;
+  SetMessageBoxHook([](const MessageBoxCall&, void*) { ++asked; return IDOK; }, nullptr);
+  const PlacementPoint before = hole_->placement->start;
+  const RECT arrow = static_cast<DimensionRecord*>(XNode()->data)->secondArrow;
+  const POINT press = {(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2};
+  Mouse(WM_MOUSEMOVE, press);
+  Mouse(WM_LBUTTONDOWN, press, MK_LBUTTON | MK_CONTROL);
+  const POINT edge = ModelPixel({kL, 2.5, kT});
+  Mouse(WM_MOUSEMOVE, edge, MK_LBUTTON | MK_CONTROL);
+  Mouse(WM_LBUTTONUP, edge, MK_CONTROL);
+  SetMessageBoxHook(nullptr, nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(std::memcmp(&before, &OperationOf(node_)->placement->start, sizeof before), 0) << "the hole keeps its reference";
+  const PlacementPoint& length = gStock.dims[0];
+  EXPECT_EQ(GetAxisRefCode(0, &length), RefOpStart);
+  EXPECT_EQ(length.alternateRef, hole_->operationId);
+  EXPECT_EQ(length.primaryRef, static_cast<std::uint32_t>(StockFaceXL));
+  EXPECT_NEAR(length.offsets[0], kL - 3.0, 1e-9);
+  EXPECT_NEAR(gStock.length, kL, 1e-9);
+  EXPECT_EQ(UndoEntries(), 1);
+  EXPECT_EQ(frame_.mode, kPromptModifyOperation);
+}
+
 }  // namespace
