@@ -5,8 +5,9 @@
 #                                             where its characters put it in a fixed-pitch font,
 #                                             readable (10 points or more), and the header's left
 #                                             and right parts above the top margin
-#   print_check.py outline PAGE.pgm W H       the outline's ink W x H inches, centred in the
-#                                             printable area, with a hole ring where the part has one
+#   print_check.py outline PAGE.pgm W H X Y R the outline's ink W x H inches, centred in the
+#                                             printable area, with a hole ring of radius R at X, Y
+#                                             inches from the outline's lower left corner
 # Exit 1 with the first difference on stdout.
 import sys
 
@@ -120,7 +121,7 @@ def check_text(page, report):
     return None
 
 
-def check_outline(page, width, height):
+def check_outline(page, width, height, hx, hy, radius):
     global INK
     INK = 220  # the outline's hair lines
     w, h, pix = read_pgm(page)
@@ -137,14 +138,13 @@ def check_outline(page, width, height):
         return "the outline is %.2f x %.2f in, not %.3f x %.3f" % ((x1 - x0) / 100, (y1 - y0) / 100, width, height)
     if abs((x0 + x1) / 2 - (LEFT + RIGHT) / 2) > 5 or abs((y0 + y1) / 2 - (TOP + BOTTOM) / 2) > 5:
         return "the outline's middle is (%d, %d), not the printable area's" % ((x0 + x1) / 2, (y0 + y1) / 2)
-    # The quad's hole at (2.5, 2) of the part, 0.5 in across, a quarter of that on paper: its ring
-    # has ink all round at 6 pixels from its centre and none at the centre.
-    cx, cy = x0 + 2.5 * 25, y1 - 2 * 25
-    ring = sum(1 for dx, dy in ((6, 0), (-6, 0), (0, 6), (0, -6))
+    # The ring: ink all round at its radius from its centre, none at the centre.
+    cx, cy, rr = x0 + hx * 100, y1 - hy * 100, radius * 100
+    ring = sum(1 for dx, dy in ((rr, 0), (-rr, 0), (0, rr), (0, -rr))
                if any(dark(pix, w, int(round(cx + dx + e)), int(round(cy + dy + f)))
                       for e in (-1, 0, 1) for f in (-1, 0, 1)))
     if ring < 4 or dark(pix, w, int(round(cx)), int(round(cy))):
-        return "no hole ring at (%d, %d), where the quad's first hole prints" % (cx, cy)
+        return "no hole ring of radius %.1f at (%d, %d)" % (rr, cx, cy)
     return None
 
 
@@ -152,7 +152,7 @@ if __name__ == "__main__":
     if sys.argv[1] == "text":
         error = check_text(sys.argv[2], sys.argv[3])
     else:
-        error = check_outline(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
+        error = check_outline(sys.argv[2], *map(float, sys.argv[3:8]))
     if error:
         print(error)
         sys.exit(1)

@@ -130,19 +130,22 @@ files_print_report() {
 }
 
 # Expects the report windows and the part view open. Ctrl+F4 closes the three report windows; the
-# part view, seen from the top (Ctrl+T), prints to $work/view.pdf at the page set-up's scale 0.25,
-# centred: the outline of the folded part (18.0566 x 12 in) is 4.514 x 3 in in the middle of the
-# printable area. Leaves the part view active, seen from the top.
+# part view, seen from the right (Ctrl+R), prints to $work/view.pdf at the page set-up's scale
+# 0.25, centred: the upright base (12 in wide, its top 18.0566 in up) is 3 x 4.514 in in the
+# middle of the printable area, and the quad's first hole, flat at (2.5, 2), rises to
+# z = T + r + (18 - A/2 - 2.5) = 15.5566 (golden/README): its ring, 0.0625 in across the radius,
+# stands 0.5 in right of the outline's left and 3.8892 in above its bottom. Leaves the part view
+# active, seen from the right.
 files_print_view() {
   local out
   "$xcheck" key ctrl+F4 ctrl+F4 ctrl+F4
   sleep 0.5
-  "$xcheck" key ctrl+t
+  "$xcheck" key ctrl+r
   sleep 1
   files_print_to "$work/view.pdf" || return
   files_page "$work/view.pdf" 1 "$work/view-1.pgm"
   cp "$work/view-1.pgm" "$shots/view-1.pgm" 2>/dev/null
-  out=$(python3 "$road_files_dir/print_check.py" outline "$work/view-1.pgm" 4.514 3.0) ||
+  out=$(python3 "$road_files_dir/print_check.py" outline "$work/view-1.pgm" 3.0 4.5142 0.5 3.8892 0.0625) ||
     fail "the printed part view (shot view-1.pgm) does not show the outline: $out"
 }
 

@@ -72,12 +72,13 @@ def ops_report():
     out += machine("Turret Punch Press")                 # the list comes back to the punch
     out += tool("P3  ", "0.250 dia", "Round punch") + idl("QX20004") + CRLF + inst(grid)
     out += machine("CNC Press Brake")
-    # (end - start) x direction = (0, 12.5, -0.063) x (0, 0, -1) = (-12.5, 0, 0): 180 degrees;
-    # |direction| x 90 = 90, positive as the direction's z is not above 0.
+    # Dragged from beyond the far edge to below the near one: (end - start) x direction =
+    # (0, -12.5, -0.063) x (0, 0, -1) = (12.5, 0, 0): 0 degrees; |direction| x 90 = 90, positive as
+    # the direction's z is not above 0.
     out += tool("B1  ", "0.062 R, 0.500 V", "Angle brake")
-    out += "    ID: %-16s    Rotation: %6.2f" % ("QX20005", 180.0) + "     Brake angle: %6.2f" % 90.0 + CRLF
-    out += "                         Start: [%sX  %sY]" % (m(18), m(-0.25)) + CRLF
-    out += "                           End: [%sX  %sY]" % (m(18), m(12.25)) + CRLF
+    out += "    ID: %-16s    Rotation: %6.2f" % ("QX20005", 0.0) + "     Brake angle: %6.2f" % 90.0 + CRLF
+    out += "                         Start: [%sX  %sY]" % (m(18), m(12.25)) + CRLF
+    out += "                           End: [%sX  %sY]" % (m(18), m(-0.25)) + CRLF
     return out
 
 
@@ -199,7 +200,12 @@ def mech_report():
     holes += [circle(0.25, *tap)]   # the tap opens the 0.201 drilled hole to its 0.250
     holes += [circle(0.25, x, y) for x, y in grid]
     # Bend: inside radius 1250 x 0.00005 = 0.0625; K = 4000 / 10000 (the stock's); density 970 / 10000.
-    V, weight, box, cen = mass_props(T, L, W, 18.0, 0.0625, 0.40, holes, 0.097)
+    # Which side rises: X = D x d = (0, -1, 0) x (0, 0, -1) = (1, 0, 0) points to the side that stays,
+    # so the 6 in flange (x > 18) stays flat and the 18 in base with every hole stands up. That is the
+    # mirror image, about x = 12, of a sheet whose part beyond x = 6 rises: worked out so, mirrored back.
+    mirrored = [(a, L - x, y) for a, x, y in holes]
+    V, weight, (bx, by, bz), (cx, cy, cz) = mass_props(T, L, W, L - 18.0, 0.0625, 0.40, mirrored, 0.097)
+    box, cen = ((L - bx[1], L), by, bz), (L - cx, cy, cz)
     out = header("V A R E N L O K    M E C H A N I C A L    R E P O R T", False)
     out += "================ " + CRLF
     out += CRLF + "           Mass of Part = %s" % (m(weight) + " lbs") + CRLF
