@@ -8,16 +8,17 @@ road_files_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # --- step 6: reports and printing
 
-# Before `start`: the program's folder of its own ($work/prog, where the report files land, so
-# that parallel runs never meet), the print key (Ctrl+P sends the active window the print request,
-# which no command sends) and the log of the message boxes the user answers.
-files_prepare() {
+# Before `start`: the program's folder of its own (DIR, $work/prog by default; the report files land
+# there, so that parallel runs never meet), the print key (Ctrl+P sends the active window the print
+# request, which no command sends) and the log of the message boxes the user answers.
+files_prepare() {  # [DIR]
   local f
-  mkdir -p "$work/prog"
+  files_progdir=${1:-$work/prog}
+  mkdir -p "$files_progdir"
   for f in "$(dirname "$program")"/*; do
-    case "$f" in *.TXT) ;; *) ln -sf "$f" "$work/prog/" ;; esac
+    case "$f" in *.TXT) ;; *) [ -e "$files_progdir/${f##*/}" ] || ln -s "$f" "$files_progdir/" ;; esac
   done
-  export VARENLOK_PROGDIR=$work/prog VARENLOK_PRINTKEY=1 VARENLOK_MESSAGELOG=$work/messages.log
+  export VARENLOK_PROGDIR=$files_progdir VARENLOK_PRINTKEY=1 VARENLOK_MESSAGELOG=$work/messages.log
 }
 
 # The report file against its golden file: the dates stand as MM/DD/YYYY   HH:MM there, and a
@@ -45,10 +46,10 @@ files_reports() {
   local spec key file name out
   for spec in "F10 OPRPT.TXT ops" "F11 COSTRPT.TXT cost" "F12 MECHRPT.TXT mech"; do
     read -r key file name <<<"$spec"
-    rm -f "$work/prog/$file"
+    rm -f "$files_progdir/$file"
     "$xcheck" key "$key"
-    wait_written "$work/prog/$file" || { fail "$key wrote no $file"; continue; }
-    out=$(files_compare "$road_files_dir/golden/road.$name.txt" "$work/prog/$file") ||
+    wait_written "$files_progdir/$file" || { fail "$key wrote no $file"; continue; }
+    out=$(files_compare "$road_files_dir/golden/road.$name.txt" "$files_progdir/$file") ||
       fail "$file is not the golden road.$name.txt:"$'\n'"$out"
   done
   sleep 1
@@ -125,7 +126,7 @@ files_print_report() {
   [ "$(pdfinfo "$work/report.pdf" | awk '/^Pages:/ { print $2 }')" = 1 ] || fail "the report did not print on one page"
   files_page "$work/report.pdf" 1 "$work/report-1.pgm"
   cp "$work/report-1.pgm" "$shots/report-1.pgm" 2>/dev/null
-  out=$(python3 "$road_files_dir/print_check.py" text "$work/report-1.pgm" "$work/prog/MECHRPT.TXT") ||
+  out=$(python3 "$road_files_dir/print_check.py" text "$work/report-1.pgm" "$files_progdir/MECHRPT.TXT") ||
     fail "the printed report (shot report-1.pgm) does not show its text: $out"
 }
 
@@ -167,11 +168,11 @@ files_open_by_dialog() {  # PATH
 
 # The operations report of the open part names its title (F10, the file rewritten).
 files_expect_title() {  # TITLE WHAT
-  rm -f "$work/prog/OPRPT.TXT"
+  rm -f "$files_progdir/OPRPT.TXT"
   "$xcheck" key F10
-  wait_written "$work/prog/OPRPT.TXT" || { fail "$2: F10 wrote no report"; return; }
-  [ "$(sed -n 2p "$work/prog/OPRPT.TXT" | tr -d '\r')" = "$(printf '%20s' "$1")" ] ||
-    fail "$2: the open part is not \"$1\": $(sed -n 2p "$work/prog/OPRPT.TXT")"
+  wait_written "$files_progdir/OPRPT.TXT" || { fail "$2: F10 wrote no report"; return; }
+  [ "$(sed -n 2p "$files_progdir/OPRPT.TXT" | tr -d '\r')" = "$(printf '%20s' "$1")" ] ||
+    fail "$2: the open part is not \"$1\": $(sed -n 2p "$files_progdir/OPRPT.TXT")"
 }
 
 # Expects the frame with a part open and no dialog. File/Open opens the cover plate, then the
