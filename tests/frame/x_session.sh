@@ -419,3 +419,33 @@ expect_rings() {
   until_true 15 rings_at "$@" ||
     fail "$what: want rings at the pixels $(while [ $# -ge 2 ]; do inch_to_pixel "$1" "$2"; shift 2; done | tr '\n' ' ')got $(rings | tr '\n' ' ')"
 }
+
+# --- files and reports
+
+# Types TEXT by real keys (letters, digits and the marks of a path).
+type_text() {  # TEXT
+  local keys=() c i
+  for ((i = 0; i < ${#1}; i++)); do
+    c=${1:i:1}
+    case "$c" in
+      [a-z0-9/.,=-] | " ") keys+=("$c") ;;  # a single character names its own key
+      [A-Z]) keys+=("shift+${c,,}") ;;
+      _) keys+=(shift+-) ;;
+      "&") keys+=(shift+7) ;;
+      *) fail "type_text: no key for \"$c\""; return 1 ;;
+    esac
+  done
+  "$xcheck" key "${keys[@]}"
+}
+
+# Waits until FILE exists and has stopped growing: 0, or 1 after 20 s.
+wait_written() {  # FILE
+  local size last=-1
+  for _ in $(seq 1 100); do
+    size=$(stat -c %s "$1" 2>/dev/null || echo -1)
+    [ "$size" -gt 0 ] && [ "$size" -eq "$last" ] && return 0
+    last=$size
+    sleep 0.2
+  done
+  return 1
+}
