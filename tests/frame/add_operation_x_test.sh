@@ -131,7 +131,8 @@ if wait_frame; then
   echo "--- Deselect Tool from the menu, the pointer over the view: the outline goes with the tool"
   point_at 12.1 6.1
   until_true 10 outline_is 12 6 || fail "no outline at (12, 6) before Deselect Tool"
-  "$xcheck" key alt+c d
+  expect_in "$(popup key alt+c)" "&Deselect Tool" "Construct while placing"
+  "$xcheck" key d
   until_true 5 nothing_near 12 6 || fail "Construct/Deselect Tool left the outline at (12, 6)"
   point_at 15.4 8.9
   sleep 0.5
@@ -174,7 +175,9 @@ if wait_frame; then
   "$xcheck" key ctrl+a
   check_folded "Redo brings the brake back"
   "$xcheck" shot "$shots/add-operation.ppm"  # kept for a look at the last state
-  "$xcheck" key alt+f x
+  # File/Exit once the File popup shows (a loaded machine opens it late).
+  expect_in "$(popup key alt+f)" "E&xit" "File"
+  "$xcheck" key x
 fi
 finish
 status=$?
