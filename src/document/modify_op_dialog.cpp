@@ -412,12 +412,8 @@ int ValidateModifyOp(HWND dlg, const PlacementRecord* record, int pointIndex, in
 }
 
 LRESULT MODIFYOPMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG: Init(dlg, reinterpret_cast<ListNode*>(lParam)); return TRUE;
-    case WM_CLOSE: PostMessage(dlg, WM_COMMAND, IDCANCEL, 0); return TRUE;
-    case WM_COMMAND: Command(dlg, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    default: return DialogColorAnswer(message, wParam);
-  }
+  return AnswerDialogMessage(dlg, message, wParam, lParam,
+                             [](HWND d, LPARAM p) { Init(d, reinterpret_cast<ListNode*>(p)); }, Command);
 }
 
 int Modify_Op(ListNode* node) {

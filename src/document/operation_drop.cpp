@@ -79,15 +79,6 @@ void RefreshReferenceNodes(OperationRecord* op) {
   if (op && op->placement) ResolveReferenceNodes(op->placement, op, -1);
 }
 
-void Changed(HWND window) {
-  gStock.flags |= StockModelOutOfDate;
-  if (!RebuildModel(0, 0, 0) && window) {
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
-  }
-  if (gDocumentLinks.setDocumentSaved) gDocumentLinks.setDocumentSaved(0);
-}
-
 // A target's bend offset kind falls back to none when its outside radius gives nothing on the axis.
 std::uint32_t TargetBendKind(const OperationRecord* target, std::uint32_t bendKind, int axis, double sign) {
   if (!bendKind) return 0;
@@ -149,6 +140,35 @@ int ReferAxis(OperationRecord* op, int pointIndex, int axis, const OperationReco
 
 }  // namespace
 
+void BeginHeldDrop(HeldDrop* d, PlacementRecord* record, int pointIndex, int axis, WPARAM keys) {
+  // With Ctrl the point keeps its reference: the stock change's own entry is recorded once the
+  // user confirms it.
+  d->held = (keys & MK_CONTROL) != 0;
+  d->kept = *PlacementPointOf(record, pointIndex);
+  BeginDimensionMove(&d->move, d->blocks);
+  if (d->held)
+    DetachDimension(&d->move, record, pointIndex, axis);
+  else
+    RecordUndo(gOps.selected, UndoOperationModified, 0);
+}
+
+int EndHeldDrop(HeldDrop* d, PlacementRecord* record, int pointIndex, int axis) {
+  Vec3 bend = {0, 0, 0};
+  AttachDimension(&d->move, record, &bend, d->blocks, pointIndex, axis, 1);
+  const int changed = CommitDimensionMove(&gStock, &d->move, d->blocks);
+  *PlacementPointOf(record, pointIndex) = d->kept;  // the old reference, whatever the user answered
+  return changed;
+}
+
+void MarkDropChanged(HWND window) {
+  gStock.flags |= StockModelOutOfDate;
+  if (!RebuildModel(0, 0, 0) && window) {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+  }
+  if (gDocumentLinks.setDocumentSaved) gDocumentLinks.setDocumentSaved(0);
+}
+
 void PickReferencePoint(const PlacementRecord* record, const PlacementRecord* target, int pointIndex, int axis,
                         const Vec3* P, const Vec3* Q, std::uint32_t* code, double* offset) {
   Vec3 S, E, M;
@@ -202,29 +222,17 @@ int ReferenceByDrop(HWND window, ListNode* target, int pointIndex, int axis, WPA
   const std::uint32_t polar = p->refWord & RefPolar;
   const bool wasLocal = (p->refWord & RefLocalFrame) != 0;
   const bool leave = CanLeaveLocalFrame(p, axis, to->operationId);
-  // With Ctrl the point keeps its reference: the new relation goes to the stock's dimension along
-  // the axis, which the stock change's own entry records once the user confirms it.
-  const bool held = (keys & MK_CONTROL) != 0;
-  const PlacementPoint kept = *p;
-  DimensionMoveRecord move;
-  PlacementPoint blocks[3];
-  BeginDimensionMove(&move, blocks);
-  if (held)
-    DetachDimension(&move, r, pointIndex, axis);
-  else
-    RecordUndo(gOps.selected, UndoOperationModified, 0);
+  HeldDrop hold;
+  BeginHeldDrop(&hold, r, pointIndex, axis, keys);
   if (leave && polar && wasLocal) ClearLocalFrame(r, pointIndex);
   int changed = 0;
   const int first = polar ? 0 : axis, last = polar ? 1 : axis;
   for (int a = first; a <= last; ++a) changed |= ReferAxis(op, pointIndex, a, to, &drop, bendKind, leave);
   p->refWord = (p->refWord & ~RefPolar) | polar;  // leaving the frame keeps the point polar
-  if (held) {
-    Vec3 bend = {0, 0, 0};
-    AttachDimension(&move, r, &bend, blocks, pointIndex, axis, 1);
-    changed = CommitDimensionMove(&gStock, &move, blocks);
-    *p = kept;  // the old reference, whatever the user answered
+  if (hold.held) {
+    changed = EndHeldDrop(&hold, r, pointIndex, axis);
     RefreshReferenceNodes(op);
-    if (changed) Changed(window);
+    if (changed) MarkDropChanged(window);
     return changed;
   }
   RefreshReferenceNodes(op);
@@ -233,7 +241,7 @@ int ReferenceByDrop(HWND window, ListNode* target, int pointIndex, int axis, WPA
     DiscardLastUndo();
     return 0;
   }
-  Changed(window);
+  MarkDropChanged(window);
   return 1;
 }
 
@@ -267,6 +275,6 @@ int ReferenceStockDimension(HWND window, ListNode* target, int block, const Drop
   b->bendShifts[block] = shift;
   b->offsets[block] = offset - shift;
   b->alternateRef = to->operationId;
-  Changed(window);
+  MarkDropChanged(window);
   return 1;
 }

@@ -404,12 +404,8 @@ void Command(HWND dlg, int id, int code) {
 }  // namespace
 
 LRESULT OpPropertiesMsgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG: Init(dlg, reinterpret_cast<PropertiesBlock*>(lParam)); return TRUE;
-    case WM_CLOSE: PostMessage(dlg, WM_COMMAND, IDCANCEL, 0); return TRUE;
-    case WM_COMMAND: Command(dlg, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    default: return DialogColorAnswer(message, wParam);
-  }
+  return AnswerDialogMessage(dlg, message, wParam, lParam,
+                             [](HWND d, LPARAM p) { Init(d, reinterpret_cast<PropertiesBlock*>(p)); }, Command);
 }
 
 int Modify_Parms(PropertiesBlock* block) {

@@ -131,7 +131,9 @@ int OpenDocument(HWND owner, const char* path) {
   UpdateWindow(frame);
   gFrame.promptMode = kPromptOpeningPart;
   RebuildModel(0, 0, 1);
-  gFrame.promptMode = gFrame.currentMachineCommand != 0 ? kPromptSelect : kPromptNoMachine;
+  // The view may have taken the focus while the part opened (the cursor was over it): the mode
+  // settled here is the one its paints come back to.
+  SettlePartViewMode(gFrame.currentMachineCommand != 0 ? kPromptSelect : kPromptNoMachine);
   gFrame.documentCaption = gFrame.documentTitle;
   ShowCaption();
   SetDocumentSaved(changed ? 0 : 1);

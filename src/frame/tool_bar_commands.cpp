@@ -33,6 +33,12 @@ bool IsToolCode(UINT id) {
   return id == 20202 || id == 20207 || (id >= 20300 && id <= 20313) || (id >= 20400 && id <= 20406);
 }
 
+// Placing ends: the outline the part view shows goes before the tool does (a menu command or a
+// key ends it with the cursor still over the view, and nothing else would take the outline away).
+void StopPlacing() {
+  if (gToolBarFrame.endPlacing) gToolBarFrame.endPlacing();
+}
+
 void Repaint(HWND window) {
   if (window) InvalidateRect(window, nullptr, FALSE);
 }
@@ -68,6 +74,7 @@ void PressPattern(UINT id, HWND window) {
 
 void MachineCommand(HWND toolBar, UINT id, HWND window) {
   if (id == CurrentMachineCommand()) return;
+  StopPlacing();
   const HWND old = gToolBar.pressedMachine.window;
   gToolBar.pressedMachine = ToolBarButton{id, window};
   Repaint(old);
@@ -105,6 +112,7 @@ void MoreCommand() {
 }
 
 void ReleaseTool() {
+  StopPlacing();
   ToolBarSetPromptMode(52);
   gToolBar.panes[3][0] = '\0';
   CurrentTool.toolCode = 0;

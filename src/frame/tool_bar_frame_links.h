@@ -16,6 +16,8 @@ struct ToolBarFrameLinks {
   void (*setHelpContextId)(int id);
   // Redraws the placement feedback after Select Tool (the part view's placing).
   void (*redrawPlacementFeedback)();
+  // Placing or pasting ends here (the tool let go, another machine): the part view's outlines go.
+  void (*endPlacing)();
 };
 extern ToolBarFrameLinks gToolBarFrame;
 

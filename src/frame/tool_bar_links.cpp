@@ -40,6 +40,7 @@ void RegisterToolBarLinks() {
   gToolBarFrame.setFrameMenu = SetFrameMenu;
   gToolBarFrame.setHelpContextId = [](int id) { gFrame.helpContextId = id; };
   gToolBarFrame.redrawPlacementFeedback = RedrawPlacementFeedback;
+  gToolBarFrame.endPlacing = EndPlacingForToolBar;
   // The reports' "Stock:" line reads the stock pane; placing reads the bend angle and shows its
   // coordinates and the selected operation's position on the panes.
   gReportLinks.stockPaneText = [] { return StatusPaneText(1); };

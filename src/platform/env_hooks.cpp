@@ -43,8 +43,8 @@ void MenuLog(const char* text) {
 
 bool AutoAnswerEnabled() { return EnvValue("VARENLOK_AUTOANSWER") != nullptr; }
 
-void AutoAnswerLog(const char* kind, const char* title, const char* text, int answer) {
-  const char* path = EnvValue("VARENLOK_AUTOANSWER");
+// One answer's line to the file (or stderr for "-").
+static void AppendAnswer(const char* path, const char* kind, const char* title, const char* text, int answer) {
   if (path == nullptr) return;
   std::string line = kind ? kind : "";
   line += '\t';
@@ -61,5 +61,15 @@ void AutoAnswerLog(const char* kind, const char* title, const char* text, int an
     std::fclose(f);
   }
 }
+
+void AutoAnswerLog(const char* kind, const char* title, const char* text, int answer) {
+  AppendAnswer(EnvValue("VARENLOK_AUTOANSWER"), kind, title, text, answer);
+}
+
+void MessageLog(const char* kind, const char* title, const char* text, int answer) {
+  AppendAnswer(EnvValue("VARENLOK_MESSAGELOG"), kind, title, text, answer);
+}
+
+bool PrintKeyEnabled() { return EnvValue("VARENLOK_PRINTKEY") != nullptr; }
 
 const char* ProgramDirOverride() { return EnvValue("VARENLOK_PROGDIR"); }

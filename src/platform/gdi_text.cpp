@@ -76,7 +76,14 @@ double TabbedWidth(const QFontMetrics& fm, const QString& line, bool expandTabs)
 QFont DeviceFont(HDC hdc) {
   GdiObject* o = LiveObject(hdc->s.font);
   LOGFONT lf = o != nullptr ? o->logFont : LOGFONT{};
-  return QtFontOf(lf, DeviceScaleY(hdc));
+  QFont f = QtFontOf(lf, DeviceScaleY(hdc));
+  // The default size is the screen's twelve points (16 pixels at 96 per inch) on every device: a
+  // printer's pixels are smaller, so its default font takes as many more of them.
+  if (lf.lfHeight == 0 && GetDeviceCaps(hdc, TECHNOLOGY) == DT_RASPRINTER) {
+    const int dpi = GetDeviceCaps(hdc, LOGPIXELSY);
+    if (dpi > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(16.0 * dpi / 96.0))));
+  }
+  return f;
 }
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, UINT length, const int*) {

@@ -97,8 +97,11 @@ bool HandleKey(QWidget* receiver, QKeyEvent* ke) {
   if (vk == 0) return false;
   bool emulated = hwnd != nullptr && hwnd->emulated;
   if (!press && ke->isAutoRepeat()) return emulated;  // a held key sends no release between repeats
+  // Whether a press finds its key down is the window system's repeat: a release can go to no
+  // window of ours (the one the press closed), and the next press would pass for a repeat.
   bool wasDown = I().down[static_cast<std::size_t>(vk)];
   if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) wasDown = I().modifierKeyDown[static_cast<std::size_t>(vk - VK_SHIFT)];
+  if (press) wasDown = ke->isAutoRepeat();
   if (press && !wasDown) I().toggled[static_cast<std::size_t>(vk)] = !I().toggled[static_cast<std::size_t>(vk)];
   I().down[static_cast<std::size_t>(vk)] = press;
   if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) I().modifierKeyDown[static_cast<std::size_t>(vk - VK_SHIFT)] = press;

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "platform/mdi.h"
+
+#include "platform/env_hooks.h"
 #include "platform/ui_internal.h"
 
 namespace {
@@ -297,6 +299,10 @@ BOOL TranslateMDISysAccel(HWND client, MSG* msg) {
   if (s == nullptr || msg == nullptr || !LiveWindow(s->active)) return FALSE;
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
   if (!(GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return FALSE;
+  if (msg->wParam == 'P' && PrintKeyEnabled()) {  // the test hook's print request
+    PostMessage(s->active, WM_USER, 0, 0);
+    return TRUE;
+  }
   WPARAM command = 0;
   if (msg->wParam == VK_F4) command = SC_CLOSE;
   else if (msg->wParam == VK_F6 || msg->wParam == VK_TAB) command = (GetKeyState(VK_SHIFT) & 0x8000) ? SC_PREVWINDOW : SC_NEXTWINDOW;

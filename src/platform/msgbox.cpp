@@ -165,7 +165,9 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     return def;
   }
-  return ShowQt(owner, text, caption, type);
+  int answer = ShowQt(owner, text, caption, type);
+  MessageLog("MessageBox", caption, text, answer);
+  return answer;
 }
 
 BOOL MessageBeep(UINT type) {

@@ -43,6 +43,16 @@ LRESULT DialogColorAnswer(UINT message, WPARAM wParam) {
   return reinterpret_cast<LRESULT>(DialogCtlColor(reinterpret_cast<HDC>(wParam)));
 }
 
+LRESULT AnswerDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, void (*init)(HWND, LPARAM),
+                            void (*command)(HWND, int, int)) {
+  switch (message) {
+    case WM_INITDIALOG: init(dialog, lParam); return TRUE;
+    case WM_CLOSE: PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); return TRUE;
+    case WM_COMMAND: command(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    default: return DialogColorAnswer(message, wParam);
+  }
+}
+
 int RejectDialogField(HWND dialog, int id) {
   HWND field = GetDlgItem(dialog, id);
   ++gDialogHelpers.rejecting;

@@ -9,6 +9,11 @@ HBRUSH DialogCtlColor(HDC dc);
 // A dialog procedure's answer to a control-colour message: the button-face brush for the dialog,
 // its statics and its buttons; 0 (the layer's own colours) for anything else, edits and lists included.
 LRESULT DialogColorAnswer(UINT message, WPARAM wParam);
+// The procedure of a dialog made of an initialisation (given the creation parameter) and a command
+// handler (control id, notification code): WM_INITDIALOG and WM_COMMAND go to them, WM_CLOSE is
+// Cancel, and the control colours are answered as above.
+LRESULT AnswerDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, void (*init)(HWND, LPARAM),
+                            void (*command)(HWND, int, int));
 
 // A bad field: it gets the focus back, the button whose press led to the check is let go (so its
 // click is not delivered), its whole text is selected and the exclamation beep sounds. Returns 1.

@@ -67,7 +67,9 @@ int Accept(HWND window) {
     if (DimensionRecord* d = FindDimension(gEdit.pointIndex, gEdit.axis)) d->value = value;
   }
   Close(window);
-  SetPartViewMode(kPromptModifyOperation);
+  // The steady mode again: the view kept the editing mode as the one its paints come back to
+  // when the popup took the focus from it.
+  SettlePartViewMode(kPromptModifyOperation);
   // The move rebuilds the model and with it the dimension list: nothing of the record is used after.
   if (changed)
     MoveOperationByDimension(static_cast<int>(gEdit.pointIndex), static_cast<int>(gEdit.axis), gEdit.value, entered,

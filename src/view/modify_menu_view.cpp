@@ -6,6 +6,7 @@
 #include "document/operation_list.h"
 #include "document/operation_marks.h"
 #include "platform/menu.h"
+#include "view/dimension_view.h"
 #include "view/part_view.h"
 
 UINT ShowModifyMenu(HWND window, int popupIndex, POINT client) {
@@ -23,7 +24,9 @@ UINT ShowModifyMenu(HWND window, int popupIndex, POINT client) {
 }
 
 int ModifyPopupAt(HWND window, POINT client) {
-  ListNode* under = PickOperation(window, client, OperationList);
-  if (!under) return ModPopupPart;
-  return under == gOps.selected ? ModPopupStart : ModPopupOperation;
+  // The handles are the selected operation's: the stock's own dimensions have none of its points
+  // to take a start or end popup's commands.
+  int slot = 3;
+  if (OperationOf(gOps.selected) && HitTestDimensionHandle(client, &slot)) return slot == 1 ? ModPopupEnd : ModPopupStart;
+  return PickOperation(window, client, OperationList) ? ModPopupOperation : ModPopupPart;
 }

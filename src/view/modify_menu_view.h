@@ -5,6 +5,6 @@
 
 // Loads "Modify", tracks the popup at the client point and destroys the menu; the chosen id or 0.
 UINT ShowModifyMenu(HWND window, int popupIndex, POINT client);
-// The popup a right click at the point opens: the selected operation's own marker (its start) 1,
-// another operation 0, anything else 4.
+// The popup a right click at the point opens: a dimension handle of the selected operation, its
+// start's 1 or its end's 2; else an operation 0; anything else 4.
 int ModifyPopupAt(HWND window, POINT client);

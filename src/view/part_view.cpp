@@ -51,6 +51,11 @@ void SetPartViewMode(int mode) {
   if (mode != before) ShowPrompt();
 }
 
+void SettlePartViewMode(int mode) {
+  gPartView.savedMode = mode;
+  SetPartViewMode(mode);
+}
+
 // --- The MDI client -------------------------------------------------------------------------
 
 int CreateMDIClient(HWND frame, HINSTANCE instance) {

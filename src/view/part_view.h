@@ -89,6 +89,9 @@ void ScrollByKey(HWND window, int key, int ctrl);
 // The mode set and its prompt shown in the status bar's prompt pane.
 void SetPartViewMode(int mode);
 int PartViewMode();
+// The steady mode set from outside the view's own input (a part opened): the mode and the mode
+// that paints and focus changes return to, so that a focus the view took meanwhile keeps no other.
+void SettlePartViewMode(int mode);
 void ShowPrompt();
 // A context menu of the part view tracked at a client point: a chosen item reaches the view as
 // its command; a dismissed menu gives the steady mode back. The chosen id, 0 when dismissed.

@@ -394,8 +394,6 @@ LRESULT PartViewRightDown(HWND window, WPARAM wParam, LPARAM lParam) {
   switch (Mode()) {
     case kPromptSelect:
     case kPromptModifyOperation:
-      // The end handle of the selected operation (popup 2) is told apart here once the dimension
-      // hit tests land.
       ShowModifyMenu(window, ModifyPopupAt(window, PointOf(lParam)), PointOf(lParam));
       ShowPrompt();
       break;

@@ -200,6 +200,12 @@ void RedrawPlacementFeedback() {
   DrawPlacementFeedback(window, gPartView.windowDc, CurrentMouseKeys(), CursorClientPoint(window), &CurrentTool, 0, 1);
 }
 
+void ErasePlacementFeedback() {
+  // Only the placing mode shows the tool's outline (pasting shows the drag outlines instead).
+  if (gPartView.window && PartViewMode() == kPromptPositionOperation)
+    DrawPlacementFeedback(gPartView.window, gPartView.windowDc, 0, 0, &CurrentTool, 1, 0);
+}
+
 void SetRotateCursor(HINSTANCE instance, ToolRecord* tool, int mirror) {
   PartViewState& v = gPartView;
   if (!tool || !CursorOverPartView(v.window)) return;

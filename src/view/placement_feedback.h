@@ -51,6 +51,12 @@ bool FeedbackPixelMoved(const Vec3* point, POINT* last, int* known, int force);
 void DrawInvertedOutline(HDC dc, const Curve3D* outline, const Vec3* point, const Vec3* normal);
 int DrawPlacementFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord* tool, int erase, int force);
 void RedrawPlacementFeedback();
+// Placing ends without the cursor leaving the view (pasted operations to place): the tool's
+// outline shown goes with it.
+void ErasePlacementFeedback();
+// The tool bar ends placing or pasting (the tool let go or another machine, from the menu or a
+// key, the cursor still over the view): the outline goes, and pasting is given up as Escape does.
+void EndPlacingForToolBar();
 int DrawDragFeedback(HWND window, HDC dc, WPARAM keys, LPARAM point, ToolRecord* tool, int erase, int force);
 // The cursor's client position as an lParam, and the modifier keys as a mouse message gives them.
 LPARAM CursorClientPoint(HWND window);

@@ -154,6 +154,7 @@ void SnapOffsetToModel(const Vec2* ab, Vec3* out) {
 int BeginPlacingSelection() {
   PlacementFeedbackState& s = gPlacing;
   if (CountPasteOperations() == 0) return 0;
+  ErasePlacementFeedback();  // the tool's outline gives way to the pasted ones
   if (!s.pasteSaved) {
     s.pasteTool = CurrentTool;
     CurrentTool.outline = nullptr;  // the saved copy keeps it
@@ -190,6 +191,11 @@ void CancelPlacingSelection(HWND window) {
   static_cast<void>(window);
   EraseDrawnDragOutlines(gPartView.windowDc);
   RestoreAfterPasting();
+}
+
+void EndPlacingForToolBar() {
+  if (PartViewMode() == kPromptPlacePaste) CancelPlacingSelection(gPartView.window);
+  ErasePlacementFeedback();
 }
 
 void PlaceSelectedOperations(HWND window, HDC dc, WPARAM keys, LPARAM point) {

@@ -8,6 +8,7 @@
 #include "document/tool_list.h"
 #include "frame/recent_files.h"
 #include "frame_fixture.h"
+#include "platform/gdi.h"
 #include "platform/window.h"
 
 namespace frametest {
@@ -193,6 +194,40 @@ TEST_F(FrameDocumentTest, ClosingDestroysThePartViewBeforeThePartIsFreed) {
   EXPECT_EQ(gOps.primaryMark, nullptr);
   EXPECT_EQ(GetMenuItemCount(Menu()), 4);
   EXPECT_EQ(CloseDocument(frame_), 0);  // nothing open any more
+}
+
+// The cursor is over the part view while the part opens: the frame gives the view the focus then,
+// in the opening's mode. Once opened, the view's paints and its focus changes keep the mode the
+// opening settled on, so that the part's operations can be selected.
+int (*gPatternChoice)() = nullptr;
+int FocusDuringTheOpening() {
+  if (gFrame.promptMode == kPromptOpeningPart && gFrame.activePartView)
+    SendMessage(gFrame.activePartView, WM_SETFOCUS, 0, 0);
+  return gPatternChoice ? gPatternChoice() : -1;
+}
+
+TEST_F(FrameDocumentTest, APartOpenedUnderTheCursorKeepsTheModeItsOpeningSettled) {
+  StartFrame();
+  for (int pass = 0; pass < 2; ++pass) {  // the first part, then one opened over it
+    SCOPED_TRACE(pass);
+    gPatternChoice = gRebuildLinks.patternChoice;
+    gRebuildLinks.patternChoice = FocusDuringTheOpening;
+    ASSERT_EQ(OpenDocument(frame_, SamplePath("cover-plate").c_str()), 1);
+    gRebuildLinks.patternChoice = gPatternChoice;
+    Drain();
+    ASSERT_NE(gFrame.currentMachineCommand, 0u);  // its tools chose the punch press
+    EXPECT_EQ(gFrame.promptMode, kPromptSelect);
+    HWND view = gFrame.activePartView;
+    ASSERT_NE(view, nullptr);
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    EXPECT_EQ(gFrame.promptMode, kPromptSelect) << "after a paint";
+    SendMessage(view, WM_KILLFOCUS, 0, 0);  // the cursor leaves and comes back
+    SendMessage(view, WM_SETFOCUS, 0, 0);
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    EXPECT_EQ(gFrame.promptMode, kPromptSelect) << "after the cursor left and came back";
+  }
 }
 
 }  // namespace

@@ -204,6 +204,24 @@ TEST_F(InputTest, KeysBecomeMessagesWithTheRepeatBitAndTheirCharacter) {
   EXPECT_EQ(SeenOf(WM_SYSKEYDOWN)[0].wParam, static_cast<WPARAM>(VK_F10));
 }
 
+// A window that goes at a key's press (a popup closed by Enter) takes the key's release with it:
+// the next press of that key is a first press again, not a repeat, whatever the layer last saw.
+TEST_F(InputTest, APressWhoseReleaseWentElsewhereLeavesTheNextPressAFirstOne) {
+  HWND hwnd = Popup(RecordingClass("LostRelease"), 0, 0, 100, 100);
+  SetFocus(hwnd);
+  QWidget* w = TestWindowWidget(hwnd);
+  SeenLog().clear();
+  Key(w, QEvent::KeyPress, Qt::Key_Return, "\r");
+  Key(w, QEvent::KeyPress, Qt::Key_Return, "\r");
+  Key(w, QEvent::KeyPress, Qt::Key_Return, "\r", true);
+  Pump();
+  auto downs = SeenOf(WM_KEYDOWN);
+  ASSERT_EQ(downs.size(), 3u);
+  EXPECT_EQ(downs[0].lParam & (1 << 30), 0);
+  EXPECT_EQ(downs[1].lParam & (1 << 30), 0) << "its release was never seen, yet it is pressed anew";
+  EXPECT_NE(downs[2].lParam & (1 << 30), 0) << "the window system's repeat";
+}
+
 TEST_F(InputTest, KeyStateFollowsTheLatestInput) {
   HWND hwnd = Popup(RecordingClass("KeyState"), 0, 0, 100, 100);
   SetFocus(hwnd);

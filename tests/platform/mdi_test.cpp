@@ -157,6 +157,35 @@ TEST_F(MdiTest, SystemKeysCloseAndMoveOnThroughTheChildren) {
   EXPECT_FALSE(TranslateMDISysAccel(m.client, nullptr));
 }
 
+// The print request reaches the active child by Ctrl+P only while the test hook is switched on;
+// without it Ctrl+P is no system key.
+TEST_F(MdiTest, ThePrintKeyHookSendsThePrintRequestToTheActiveChild) {
+  Mdi m = MakeMdi();
+  MDICREATESTRUCT one{}, two{};
+  NewChild(m.client, "A", &one);
+  HWND b = NewChild(m.client, "B", &two);
+  ASSERT_EQ(Active(m.client), b);
+  auto press = [&]() {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+    QApplication::sendEvent(TestWindowWidget(b), &e);
+    MSG msg;
+    bool got = PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE) != 0;
+    bool taken = got && TranslateMDISysAccel(m.client, &msg);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_P, Qt::ControlModifier);
+    QApplication::sendEvent(TestWindowWidget(b), &up);
+    SeenLog().clear();
+    Pump();
+    return taken;
+  };
+  unsetenv("VARENLOK_PRINTKEY");
+  EXPECT_FALSE(press());
+  EXPECT_LT(At(b, WM_USER, 0, 0), 0);
+  setenv("VARENLOK_PRINTKEY", "1", 1);
+  EXPECT_TRUE(press());
+  unsetenv("VARENLOK_PRINTKEY");
+  EXPECT_GE(At(b, WM_USER, 0, 0), 0);
+}
+
 TEST_F(MdiTest, TheFrameLaysOutTheClientAndPassesCommandsToTheActiveChild) {
   Mdi m = MakeMdi();
   MDICREATESTRUCT mcs{};

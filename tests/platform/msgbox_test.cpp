@@ -209,4 +209,26 @@ TEST_F(RealMessageBoxes, KeepServingThePostedQueueAndYieldToQuit) {
   DestroyWindow(w);
 }
 
+// The message log writes what the user saw and answered; the box itself is shown as ever.
+TEST_F(RealMessageBoxes, TheMessageLogKeepsEachShownBoxWithTheUsersAnswer) {
+  std::string path = ::testing::TempDir() + "messages.log";
+  std::remove(path.c_str());
+  setenv("VARENLOK_MESSAGELOG", path.c_str(), 1);
+  bool shown = false;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    shown = box != nullptr;
+    if (box) box->button(QMessageBox::No)->click();
+  });
+  int answer = MessageBox(nullptr, "Could not\tread", "Varenlok", MB_YESNO);
+  unsetenv("VARENLOK_MESSAGELOG");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(answer, IDNO);
+  std::ifstream in(path);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), "MessageBox\tVarenlok\tCould not\\tread\t7\n");
+  std::remove(path.c_str());
+}
+
 }  // namespace

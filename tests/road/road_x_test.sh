@@ -92,47 +92,22 @@ hole_at() {
 
 # --- input -----------------------------------------------------------------------------------
 
-# Tool bar buttons by their place (ox, oy: the client's origin): machines from x = 54, a page of
-# four tools from x = 170 with MORE after them, the size list 20 pixels after, the patterns after it.
-click_bar() { "$xcheck" click $((ox + $1)) $((oy + ${2:-16})); sleep 0.4; }
-machine() {  # brake | drill | punch
-  case $1 in brake) click_bar 66 ;; drill) click_bar 90 ;; punch) click_bar 114 ;; esac
-}
-tool() { click_bar $((182 + 24 * $1)); }  # the tool by its place on the page
-# bar_size X INDEX: the size list (its left at X) opened by a click, the INDEX-th size chosen.
-bar_size() {
-  local keys=(Home) i
-  for ((i = 0; i < $2; i++)); do keys+=(Down); done
-  click_bar $(($1 + 60)) 17
-  "$xcheck" key "${keys[@]}" Return
-  sleep 0.4
-}
-pattern() { click_bar $((512 + 24 * $1)); }  # single, pair, quad, array
 # Waits until the program is idle again: the prompt back, the view repainted.
 settle() { sleep "${1:-1}"; }
 # A drag with the left button from one sheet point to another (seen from the top, flat).
-drag_sheet() {  # X0 Y0 X1 Y1
+drag_sheet() {
   local a b
   a=$(at "$1" "$2") b=$(at "$3" "$4")
   read -r ax ay <<<"$a"
   read -r bx by <<<"$b"
-  "$xcheck" move "$ax" "$ay"
-  sleep 0.3
-  "$xcheck" press "$ax" "$ay"
-  sleep 0.2
-  for k in 1 2 3 4 5 6 7 8; do
-    "$xcheck" move $((ax + (bx - ax) * k / 8)) $((ay + (by - ay) * k / 8))
-    sleep 0.05
-  done
-  sleep 0.2
-  "$xcheck" release "$bx" "$by"
+  rest_at "$ax" "$ay"
+  "$xcheck" drag "$ax" "$ay" "$bx" "$by" 10
 }
 click_sheet() {  # X Y
   local p
   p=$(at "$1" "$2")
   read -r px py <<<"$p"
-  "$xcheck" move "$px" "$py"
-  sleep 0.3
+  rest_at "$px" "$py"
   "$xcheck" click "$px" "$py"
 }
 
@@ -229,10 +204,10 @@ step_stock() {
 step_punch() {
   echo "--- 3. punching: a quad of round holes, a rectangle, a drill and its tap, a grid"
   # Round punch, 0.500 dia (the 15th size of the sorted list), Quad, dragged from (2, 2) to (6, 5).
-  machine punch
-  tool 0
-  bar_size 312 14
-  pattern 2
+  choose_machine punch
+  choose_tool 1
+  choose_size 14
+  choose_pattern quad
   step_shot 3-quad-chosen
   drag_sheet 2 2 6 5
   settle 2
@@ -241,9 +216,9 @@ step_punch() {
     hole_at $p 0.5 || fail "no 0.500 hole of the quad at ($p): $(at $p)"
   done
   # Rect. punch, 0.250 x 1.000 (the 4th size), a single clicked at (11, 3).
-  tool 3
-  bar_size 312 3
-  pattern 0
+  choose_tool 4
+  choose_size 3
+  choose_pattern single
   click_sheet 11 3
   settle 2
   local c s
@@ -254,25 +229,25 @@ step_punch() {
     fail "no 0.250 x 1.000 rectangle at (11, 3): $c"
   step_shot 3-rectangle
   # Drill #7 (0.2010, the 10th size) at (3, 9.5), then the 1/4-20 tap (the 2nd size) on its hole.
-  machine drill
-  tool 0
-  bar_size 238 9
+  choose_machine drill
+  choose_tool 1
+  choose_size 9
   click_sheet 3 9.5
   settle 2
   step_shot 3-drill
   hole_at 3 9.5 0.201 800000 || fail "no drilled hole at (3, 9.5): $(at 3 9.5)"
-  tool 1
-  bar_size 238 1
+  choose_tool 2
+  choose_size 1
   click_sheet 3 9.5
   settle 2
   step_shot 3-tap
   hole_at 3 9.5 0.25 800000 || fail "no 1/4-20 tap ring at (3, 9.5): $(at 3 9.5)"
   # Round punch, 0.250 dia (the 8th size), the grid button, dragged from (8, 7) to (14, 9); the
   # Pattern dialog asks the counts (7 by 3 by count); the 21 hits show their progress dialog.
-  machine punch
-  tool 0
-  bar_size 312 7
-  pattern 3
+  choose_machine punch
+  choose_tool 1
+  choose_size 7
+  choose_pattern array
   drag_sheet 8 7 14 9
   local geo pid_wait
   geo=$("$xcheck" wait Pattern 10000) || { fail "the grid did not open the Pattern dialog"; step_shot 3-no-pattern; return 1; }
@@ -313,9 +288,9 @@ step_bend() {
   echo "--- 4. a bend across the sheet; F5 folds and unfolds; the eight views and the custom viewpoint"
   # Angle brake, 0.062 R, 0.500 V (the 3rd size), the bar's 90 degrees, dragged across the sheet at
   # X = 18 from below its near edge to beyond its far one.
-  machine brake
-  tool 0
-  bar_size 312 2
+  choose_machine brake
+  choose_tool 1
+  choose_size 2
   step_shot 4-brake-chosen
   drag_sheet 18 12.25 18 -0.25
   settle 3
@@ -418,35 +393,16 @@ check_views() {  # SHOT_PREFIX UNFOLDED WHAT
 }
 
 # --- 5. dimensions, their editing, a reference and undoing ------------------------------------------------------
-# Until the X scripts' section "dimensions and references" serves them: the selected operation's
-# value colours, a value's glyph box, the in-place editor's colour.
-dim_primary=ff0000 dim_edge=00ff00 dim_inverse=000000 dim_editor=000080
-
-# glyph_box COLOUR X Y W H: the box round the glyphs of COLOUR (a dimension's value; patches wider
-# than 12 or higher than 16 pixels are lines and arrows) inside the rectangle: "CX CY W H".
-glyph_box() {
-  blobs "$@" | awk '$3 <= 12 && $4 <= 16 && $4 >= 5 {
-      l = $1 - int($3 / 2); r = l + $3 - 1; t = $2 - int($4 / 2); b = t + $4 - 1
-      if (n++ == 0 || l < x0) x0 = l; if (n == 1 || r > x1) x1 = r
-      if (n == 1 || t < y0) y0 = t; if (n == 1 || b > y1) y1 = b }
-    END { if (n) printf "%d %d %d %d\n", (x0 + x1) / 2, (y0 + y1) / 2, x1 - x0 + 1, y1 - y0 + 1 }'
-}
-glyphs_in_view() { glyph_box "$1" "$vx" "$vy" "$vw" "$vh"; }
+glyphs_in_view() { value_box "$1" "$vx" "$vy" "$vw" "$vh"; }
 
 # select_at X Y: a click on the operation at the sheet point (X, Y) selects it: its start handle
 # (the Primary Reference colour) shows there.
 select_at() {
-  local p px py
-  p=$(at "$1" "$2")
-  read -r px py <<<"$p"
-  "$xcheck" move "$px" "$py"
-  sleep 0.4
+  local px py
+  read -r px py <<<"$(at "$1" "$2")"
+  rest_at "$px" "$py"
   "$xcheck" click "$px" "$py"
-  for _ in $(seq 1 30); do
-    [ -n "$(blobs "$dim_primary" $((px - 2)) $((py - 2)) 5 5)" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_colour "$px" "$py" "$dim_primary" 0
 }
 # let_go: a click on the view's background beside the sheet lets the selection go.
 let_go() {
@@ -497,21 +453,11 @@ step_dimensions() {
   a=$(at 0 0) b=$(at 2 0)
   read -r ax ay <<<"$a"
   read -r bx _ <<<"$b"
-  value=$(glyph_box "$dim_edge" "$ax" $((ay + 4)) $((bx - ax)) $((vy + vh - ay - 4)))
+  value=$(value_box "$dim_edge" "$ax" $((ay + 4)) $((bx - ax)) $((vy + vh - ay - 4)))
   [ -n "$value" ] || { fail "the quad's X value (from the sheet's left edge) does not show"; return 1; }
   read -r vxv vyv _ <<<"$value"
   # Edited in place: a click on the value opens the editor over it; 2.5 typed, Enter.
-  "$xcheck" move "$vxv" "$vyv"
-  sleep 0.4
-  "$xcheck" click "$vxv" "$vyv"
-  local opened=0
-  for _ in $(seq 1 30); do
-    [ -n "$(blobs "$dim_editor" $((vxv - 20)) $((vyv - 10)) 41 21)" ] && { opened=1; break; }
-    sleep 0.1
-  done
-  step_shot 5-editor
-  [ $opened -eq 1 ] || { fail "a click on the X value opened no editor"; return 1; }
-  "$xcheck" key Delete 2 . 5 Return
+  edit_dimension_value "$vxv" "$vyv" Delete 2 . 5 Return || { fail "a click on the X value opened no editor"; step_shot 5-editor; return 1; }
   settle 2
   step_shot 5-edited
   expect_edits 1 "the quad's X edited in place"
@@ -533,9 +479,7 @@ step_dimensions() {
   let_go
   local menu px py
   read -r px py <<<"$(at 3 9.5)"
-  "$xcheck" move "$px" "$py"
-  sleep 0.4
-  menu=$(popup click "$px" "$py" 3)
+  menu=$(context_menu "$px" "$py")
   for item in "Primary &Reference" "&Alternate Reference" "C&lear References"; do
     expect_in "$menu" "$item" "the context menu over an operation"
   done

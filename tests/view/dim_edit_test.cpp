@@ -141,6 +141,31 @@ TEST_F(DimEditTest, EscapeTheSameTextAndABadValueLeaveTheHole) {
   EXPECT_EQ(UndoEntries(), 0);
 }
 
+// The popup takes the focus from the view (which keeps the editing mode as the one to come back
+// to); once it closes, by Esc or by an accepted value, the view's paints and focus changes keep
+// the mode the close set, so that the hole's menus and dimensions answer again.
+TEST_F(DimEditTest, TheModeTheCloseSetsOutlastsThePaintsAfterIt) {
+  for (const WPARAM key : {WPARAM{VK_ESCAPE}, WPARAM{VK_RETURN}}) {
+    SCOPED_TRACE(key);
+    HighlightOperation(gPartView.windowDc, node_, 0, 0, 0);
+    frame_.mode = kPromptEditDimension;  // as the press on the value leaves it
+    Open();
+    SendMessage(view_, WM_KILLFOCUS, 0, 0);
+    ASSERT_TRUE(TestTypeText(gDims.editWindow, 30000, "4"));
+    SendMessage(gDims.editWindow, WM_KEYDOWN, key, 1);
+    ASSERT_EQ(gDims.editWindow, nullptr);
+    EXPECT_EQ(frame_.mode, kPromptModifyOperation);
+    InvalidateRect(view_, nullptr, FALSE);
+    UpdateWindow(view_);
+    EXPECT_EQ(frame_.mode, kPromptModifyOperation) << "after the view's paint";
+    SendMessage(view_, WM_SETFOCUS, 0, 0);
+    SendMessage(view_, WM_KILLFOCUS, 0, 0);
+    InvalidateRect(view_, nullptr, FALSE);
+    UpdateWindow(view_);
+    EXPECT_EQ(frame_.mode, kPromptModifyOperation) << "after the focus came back and went";
+  }
+}
+
 // Delete, Tab, Enter and Esc are the frame's accelerators too (Delete deletes the selected
 // operations): typed into the popup, pressed, repeated or released, none of them reaches the queue.
 TEST_F(DimEditTest, ThePopupsKeysNeverReachTheFramesAccelerators) {
@@ -190,6 +215,34 @@ TEST_F(DimEditTest, DraggingTheSecondArrowToTheFarEdgeChangesTheReference) {
   EXPECT_EQ(UndoEntries(), 1);
   EXPECT_EQ(frame_.mode, kPromptModifyOperation);
   EXPECT_FALSE(IsDimensionDragActive());
+}
+
+// The same drag released with Ctrl held, OK to the stock question: the hole keeps X 3 from the
+// origin edge and the stock's length holds the far edge 7 from the hole, in one undo entry.
+TEST_F(DimEditTest, DraggingWithCtrlToTheFarEdgeHoldsTheStocksLengthOnTheHole) {
+  ClearUndoHistory();
+  static int asked;
+  asked = 0;
+  SetMessageBoxHook([](const MessageBoxCall&, void*) { ++asked; return IDOK; }, nullptr);
+  const PlacementPoint before = hole_->placement->start;
+  const RECT arrow = static_cast<DimensionRecord*>(XNode()->data)->secondArrow;
+  const POINT press = {(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2};
+  Mouse(WM_MOUSEMOVE, press);
+  Mouse(WM_LBUTTONDOWN, press, MK_LBUTTON | MK_CONTROL);
+  const POINT edge = ModelPixel({kL, 2.5, kT});
+  Mouse(WM_MOUSEMOVE, edge, MK_LBUTTON | MK_CONTROL);
+  Mouse(WM_LBUTTONUP, edge, MK_CONTROL);
+  SetMessageBoxHook(nullptr, nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(std::memcmp(&before, &OperationOf(node_)->placement->start, sizeof before), 0) << "the hole keeps its reference";
+  const PlacementPoint& length = gStock.dims[0];
+  EXPECT_EQ(GetAxisRefCode(0, &length), RefOpStart);
+  EXPECT_EQ(length.alternateRef, hole_->operationId);
+  EXPECT_EQ(length.primaryRef, static_cast<std::uint32_t>(StockFaceXL));
+  EXPECT_NEAR(length.offsets[0], kL - 3.0, 1e-9);
+  EXPECT_NEAR(gStock.length, kL, 1e-9);
+  EXPECT_EQ(UndoEntries(), 1);
+  EXPECT_EQ(frame_.mode, kPromptModifyOperation);
 }
 
 }  // namespace

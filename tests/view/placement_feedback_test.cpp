@@ -218,14 +218,19 @@ TEST_F(Feedback, TheDatumJumpGoesTwiceTheOffsetOrOnceForTheExtentClassesWithDatu
   }
 }
 
-TEST_F(Feedback, EscapeWhilePastingGivesBackTheToolAndModeAndLeavesThePictureAsRendered) {
+// The hole on the paste list as Edit/Copy and Edit/Paste put it there, with a new id.
+bool ListForPasting(const OperationRecord* hole, const ToolRecord& tool) {
   ClipboardOperation b;
   std::memset(&b, 0, sizeof b);
-  b.sourceId = hole_->operationId;
+  b.sourceId = hole->operationId;
   b.newId = TakeOperationId();
-  b.tool = punch1_;
-  b.placement = *hole_->placement;
-  ASSERT_TRUE(AppendPasteEntry(&b));
+  b.tool = tool;
+  b.placement = *hole->placement;
+  return AppendPasteEntry(&b) != 0;
+}
+
+TEST_F(Feedback, EscapeWhilePastingGivesBackTheToolAndModeAndLeavesThePictureAsRendered) {
+  ASSERT_TRUE(ListForPasting(hole_, punch1_));
   CurrentTool.rotation = 15;
   MoveTo(ModelPixel({6, 2.5, kT}));
   Send(WM_KILLFOCUS);
@@ -239,6 +244,23 @@ TEST_F(Feedback, EscapeWhilePastingGivesBackTheToolAndModeAndLeavesThePictureAsR
   EXPECT_DOUBLE_EQ(CurrentTool.rotation, 15);
   EXPECT_EQ(CountPasteOperations(), 0);
   EXPECT_EQ(DifferingPixels(), 0);
+}
+
+TEST_F(Feedback, PastingWithTheToolsOutlineShownTakesItAwayFirst) {
+  // Ctrl+V with the cursor over the view while placing: the tool's outline is on the screen.
+  MoveTo(ModelPixel({6, 2.5, kT}));
+  ASSERT_TRUE(gPartView.feedbackShown);
+  ASSERT_GT(DifferingPixels(), 0);
+  ASSERT_TRUE(ListForPasting(hole_, punch1_));
+  ASSERT_EQ(BeginPlacingSelection(), 1);
+  EXPECT_EQ(gPlacing.currentOutline, nullptr) << "the tool's outline is given up";
+  // Escape gives the paste up: with the drag outlines erased the view shows its picture alone.
+  Key(WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_EQ(frame_.mode, kPromptPositionOperation);
+  EXPECT_EQ(DifferingPixels(), 0) << "the tool's outline stayed behind";
+  // Placing goes on: the next move shows the outline again.
+  MoveTo(ModelPixel({7, 1.5, kT}));
+  EXPECT_GE(CircleMarked({7, 1.5, kT}, 0.5), 30);
 }
 
 }  // namespace

@@ -123,6 +123,14 @@ TEST_F(PrintTest, ThePageSetupDialogRefusesBadFieldsAndStoresMetricMarginsInInch
   EXPECT_EQ(GetIntSetting(kSectionPageSetup, 1707, -1, 0), 1);
 }
 
+// The report's font has the default size, which on paper is the screen's twelve points: at 300 per
+// inch a line stands between 10 points (42 units) and 16 points (67 units), never a few pixels.
+TEST_F(PrintTest, AReportPrintsInTheDefaultSizeOfTwelvePointsOnPaper) {
+  ASSERT_EQ(PrintText("x\r\n", "probe"), 0);
+  EXPECT_GE(gHeaderFooter.lineHeight, 300 * 10 / 72);
+  EXPECT_LE(gHeaderFooter.lineHeight, 300 * 16 / 72);
+}
+
 // Letter paper at 900 per inch: the one-inch margins put the text between x 900 and 2250 and y 900
 // and 3000, the header just above y 900 and the footer just below y 3000.
 TEST_F(PrintTest, AReportPrintsOverSeveralPagesWithItsHeaderAndFooterWhereTheMarginsSay) {
@@ -138,13 +146,15 @@ TEST_F(PrintTest, AReportPrintsOverSeveralPagesWithItsHeaderAndFooterWhereTheMar
   std::vector<GreyPage> pages = Pages();
   ASSERT_EQ(pages.size(), 3u);
   const int band = line + 2;
+  // Text starts at the margin, a glyph's own left bearing (a tenth of the line or so) inside it.
+  auto atMargin = [&](int x) { return x >= 297 && x <= 300 + line / 5; };
   int widths[3];
   for (int p = 0; p < 3; ++p) {
     const GreyPage& g = pages[p];
     ASSERT_EQ(g.width, 2550);
     ASSERT_EQ(g.height, 3300);
     auto body = g.DarkSpan(300, 3000);
-    EXPECT_NEAR(body.first, 300, 3) << "page " << p + 1;
+    EXPECT_TRUE(atMargin(body.first)) << body.first << " page " << p + 1;
     widths[p] = body.second - 300;
     EXPECT_EQ(g.DarkIn(0, 3000 + band, 2550, 3300), 0) << "nothing below the footer";
     EXPECT_EQ(g.DarkIn(0, 0, 2550, 300 - band), 0) << "nothing above the header";
@@ -153,13 +163,13 @@ TEST_F(PrintTest, AReportPrintsOverSeveralPagesWithItsHeaderAndFooterWhereTheMar
     auto left = g.DarkSpan(300 - band, 300, 0, 900);
     auto right = g.DarkSpan(300 - band, 300, 1650, 2550);
     auto middle = g.DarkSpan(300 - band, 300, 900, 1650);
-    EXPECT_NEAR(left.first, 300, 3);
+    EXPECT_TRUE(atMargin(left.first)) << left.first;
     EXPECT_LE(right.second, 2250);  // a glyph's own right bearing may stand inside the margin
     EXPECT_GE(right.second, 2250 - 30);
     EXPECT_NEAR((middle.first + middle.second) / 2.0, 1275, 4);
     auto footLeft = g.DarkSpan(3000, 3000 + band, 0, 900);
     auto footRight = g.DarkSpan(3000, 3000 + band, 1650, 2550);
-    EXPECT_NEAR(footLeft.first, 300, 3);
+    EXPECT_TRUE(atMargin(footLeft.first)) << footLeft.first;
     EXPECT_LE(footRight.second, 2250);
     EXPECT_GE(footRight.second, 2250 - 30);
     EXPECT_GT(g.DarkIn(900, 3000, 1650, 3000 + band), 0) << "the title in the footer's middle";

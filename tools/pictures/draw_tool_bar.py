@@ -4,13 +4,9 @@
 # after changing a picture; the build embeds what it writes into src/resources/bitmaps.
 import math
 import os
-import struct
 
-SIZE = 24
-FACE = (192, 192, 192)
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
-SHADOW = (128, 128, 128)
+from button_face import BLACK, FACE, SHADOW, SIZE, bmp, edges, inside_polygon
+
 METAL = (64, 80, 112)      # the shape of a tool or a part
 STEEL = (150, 160, 172)    # machine bodies
 SHEET = (196, 210, 228)
@@ -32,14 +28,7 @@ def box(x0, y0, x1, y1):
 
 
 def polygon(points):
-    def inside(x, y):
-        hit = False
-        for i in range(len(points)):
-            (x1, y1), (x2, y2) = points[i], points[(i + 1) % len(points)]
-            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
-                hit = not hit
-        return hit
-    return inside
+    return lambda x, y: inside_polygon(points, x, y)
 
 
 def union(*shapes):
@@ -146,33 +135,8 @@ def face(pictures, pressed):
             for x in range(2, SIZE - 2):
                 if shape(x + 0.5 - shift, y + 0.5 - shift):
                     img[y][x] = colour
-    light, dark = (SHADOW, WHITE) if pressed else (WHITE, BLACK)
-    for i in range(SIZE):
-        img[0][i] = light
-        img[i][0] = light
-        img[SIZE - 1][i] = dark
-        img[i][SIZE - 1] = dark
-    inner = WHITE if pressed else SHADOW
-    for i in range(1, SIZE - 1):
-        if pressed:
-            img[1][i] = SHADOW
-            img[i][1] = SHADOW
-        else:
-            img[SIZE - 2][i] = inner
-            img[i][SIZE - 2] = inner
+    edges(img, pressed, sunk_inner=True)
     return img
-
-
-def bmp(img):
-    h, w = len(img), len(img[0])
-    stride = (w * 3 + 3) & ~3
-    rows = b""
-    for row in reversed(img):
-        data = b"".join(struct.pack("BBB", b, g, r) for r, g, b in row)
-        rows += data + b"\0" * (stride - len(data))
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
-    return head + info + rows
 
 
 pictures = dict(MACHINES)

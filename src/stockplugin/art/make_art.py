@@ -4,12 +4,11 @@
 # build embeds the files it writes into ../bitmaps and ../icons.
 import os
 import struct
+import sys
 
-FACE = (192, 192, 192)      # button face
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
-SHADOW = (128, 128, 128)
-SIZE = 24                   # a tool-bar button face is 24 x 24
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "..", "tools", "pictures"))
+from button_face import BLACK, FACE, SIZE, bmp, edges, inside_polygon  # noqa: E402
 
 # A slab seen from above and in front: its top face and its two visible edges, each in its
 # colours (top, left edge, right edge); the thickness in pixels tells a sheet from a plate.
@@ -18,14 +17,8 @@ PLATE = dict(top=(150, 160, 172), left=(96, 104, 116), right=(64, 70, 80), thick
 
 
 def inside(poly, x, y):
-    # Even-odd test of the pixel's centre.
-    px, py = x + 0.5, y + 0.5
-    hit = False
-    for i in range(len(poly)):
-        (x1, y1), (x2, y2) = poly[i], poly[(i + 1) % len(poly)]
-        if (y1 > py) != (y2 > py) and px < x1 + (py - y1) * (x2 - x1) / (y2 - y1):
-            hit = not hit
-    return hit
+    # The pixel's centre.
+    return inside_polygon(poly, x + 0.5, y + 0.5)
 
 
 def line(img, a, b, colour):
@@ -60,29 +53,8 @@ def button(look, pressed):
     img = [[FACE] * SIZE for _ in range(SIZE)]
     shift = 1 if pressed else 0
     slab(img, (3 + shift, 4 + shift + (2 if look["thickness"] == 1 else 0)), 1, look)
-    light, dark = (SHADOW, WHITE) if pressed else (WHITE, BLACK)
-    for i in range(SIZE):
-        img[0][i] = light
-        img[i][0] = light
-        img[SIZE - 1][i] = dark
-        img[i][SIZE - 1] = dark
-    if not pressed:
-        for i in range(1, SIZE - 1):
-            img[SIZE - 2][i] = SHADOW
-            img[i][SIZE - 2] = SHADOW
+    edges(img, pressed)
     return img
-
-
-def bmp(img):
-    h, w = len(img), len(img[0])
-    stride = (w * 3 + 3) & ~3
-    rows = b""
-    for row in reversed(img):
-        data = b"".join(struct.pack("BBB", b, g, r) for r, g, b in row)
-        rows += data + b"\0" * (stride - len(data))
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(rows), 0, 0, 14 + len(info))
-    return head + info + rows
 
 
 def ico(img):
@@ -110,7 +82,6 @@ def icon():
     return img
 
 
-here = os.path.dirname(os.path.abspath(__file__))
 out = {
     "bitmaps/1.bmp": bmp(button(SHEET, False)),
     "bitmaps/2.bmp": bmp(button(SHEET, True)),

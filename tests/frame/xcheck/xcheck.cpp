@@ -14,8 +14,9 @@
 //                                              "MINX MINY MAXX MAXY COUNT" (their box and how
 //                                              many), "0" when there is none
 //   xcheck move X Y | click X Y [BUTTON]       the pointer moved there (and clicked)
-//   xcheck press X Y [BUTTON] | release X Y [BUTTON]  the pointer moved there, the button held
-//                                              down or let go (a drag: press, moves, release)
+//   xcheck dclick X Y                          a double click of the left button there
+//   xcheck drag X0 Y0 X1 Y1 [STEPS]            the left button pressed at X0 Y0, the pointer moved
+//                                              to X1 Y1 in STEPS even steps (10), let go there
 //   xcheck key SPEC...                         keys pressed and let go, e.g. alt+f Right Escape ctrl+shift+t F5 End
 //   xcheck close ID                            the window manager's close request
 // Exit status 0 when the command did what it says.
@@ -152,13 +153,14 @@ std::uint32_t KeysymOf(const std::string& name) {
   static const Named kNames[] = {{"alt", 0xffe9},    {"ctrl", 0xffe3},   {"shift", 0xffe1}, {"Return", 0xff0d},
                                  {"Escape", 0xff1b}, {"Tab", 0xff09},    {"Down", 0xff54},  {"Up", 0xff52},
                                  {"Right", 0xff53},  {"Left", 0xff51},   {"Prior", 0xff55}, {"Next", 0xff56},
-                                 {"Home", 0xff50},   {"End", 0xff57},   {"BackSpace", 0xff08}};
+                                 {"Home", 0xff50},   {"End", 0xff57},   {"BackSpace", 0xff08},
+                                 {"Delete", 0xffff}};
   for (const Named& n : kNames)
     if (name == n.name) return n.sym;
   if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1])))
     return 0xffbe + static_cast<std::uint32_t>(std::atoi(name.c_str() + 1) - 1);
   if (name.size() == 1) return static_cast<std::uint32_t>(std::tolower(static_cast<unsigned char>(name[0])));
-  return 0;
+  return 0xffffffffu;  // no keycode has it: an unknown name is refused, not sent as a key without a symbol
 }
 
 void Fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0) {
@@ -353,12 +355,36 @@ int main(int argc, char** argv) {
       }
       std::fclose(f);
     }
-  } else if ((cmd == "move" || cmd == "click" || cmd == "press" || cmd == "release") && argc >= 4) {
+  } else if ((cmd == "move" || cmd == "click") && argc >= 4) {
     int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
-    auto button = static_cast<std::uint8_t>(argc >= 5 ? std::atoi(argv[4]) : 1);
     Fake(XCB_MOTION_NOTIFY, 0, x, y);
-    if (cmd == "click" || cmd == "press") Fake(XCB_BUTTON_PRESS, button, x, y);
-    if (cmd == "click" || cmd == "release") Fake(XCB_BUTTON_RELEASE, button, x, y);
+    if (cmd == "click") {
+      auto button = static_cast<std::uint8_t>(argc >= 5 ? std::atoi(argv[4]) : 1);
+      Fake(XCB_BUTTON_PRESS, button, x, y);
+      Fake(XCB_BUTTON_RELEASE, button, x, y);
+    }
+    result = 0;
+  } else if (cmd == "dclick" && argc == 4) {
+    int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+    Fake(XCB_MOTION_NOTIFY, 0, x, y);
+    for (int k = 0; k < 2; ++k) {
+      Fake(XCB_BUTTON_PRESS, 1, x, y);
+      Fake(XCB_BUTTON_RELEASE, 1, x, y);
+    }
+    result = 0;
+  } else if (cmd == "drag" && argc >= 6) {
+    // As a hand drags: the press, a pause for the program to take it, moves a little at a time.
+    int x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]), x1 = std::atoi(argv[4]), y1 = std::atoi(argv[5]);
+    int steps = std::max(1, argc >= 7 ? std::atoi(argv[6]) : 10);
+    Fake(XCB_MOTION_NOTIFY, 0, x0, y0);
+    Fake(XCB_BUTTON_PRESS, 1, x0, y0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int k = 1; k <= steps; ++k) {
+      Fake(XCB_MOTION_NOTIFY, 0, x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Fake(XCB_BUTTON_RELEASE, 1, x1, y1);
     result = 0;
   } else if (cmd == "blobs" && argc == 7) {
     result = Blobs(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 16)), std::atoi(argv[3]), std::atoi(argv[4]),
