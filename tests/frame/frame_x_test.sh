@@ -156,14 +156,7 @@ start "$work/junk.qxo"
 check_splash
 if wait_frame; then
   # The reader's own message, then the frame's: each box answered with a click on its OK button.
-  boxes=0
-  while box=$("$xcheck" wait-titled Varenlok 1 799 $([ $boxes -eq 0 ] && echo 20000 || echo 3000)); do
-    read -r box_id bx by bw bh <<<"$box"
-    "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))
-    "$xcheck" gone "$box_id" 5000 || { fail "a click on OK did not close the message box"; break; }
-    boxes=$((boxes + 1))
-    [ $boxes -lt 5 ] || { fail "message boxes without end"; break; }
-  done
+  answer_message_boxes 20000
   [ $boxes -ge 1 ] || fail "no message box appeared"
   "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
   file=$(popup key alt+f)

@@ -69,6 +69,21 @@ dismiss_splash() {
   "$xcheck" gone "$id" 5000 || fail "a click did not end the splash"
 }
 
+# answer_message_boxes FIRST_MS: each message box (a small "Varenlok" window) answered by a click on
+# its OK button until no other comes; the first waited for up to FIRST_MS, each next up to 3 s.
+# Sets boxes to their count (a box that stays, or more than five, is a failure).
+answer_message_boxes() {
+  local box box_id bx by bw bh
+  boxes=0
+  while box=$("$xcheck" wait-titled Varenlok 1 799 $([ $boxes -eq 0 ] && echo "$1" || echo 3000)); do
+    read -r box_id bx by bw bh <<<"$box"
+    "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))
+    "$xcheck" gone "$box_id" 5000 || { fail "a click on OK did not close the message box"; break; }
+    boxes=$((boxes + 1))
+    [ $boxes -lt 5 ] || { fail "message boxes without end"; break; }
+  done
+}
+
 # The frame: sets frame_id, fx, fy, fw, fh and puts the pointer in its middle.
 frame_id=""
 wait_frame() {

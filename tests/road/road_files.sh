@@ -206,17 +206,11 @@ files_open_recent() {  # SAMPLES
 # "Could not read from file." (answered by a click on its OK), the untitled frame with the
 # no-document menu whose File menu still opens. Leaves that frame.
 files_open_corrupt() {
-  local box bx by bw bh bid boxes=0 file
+  local boxes file
   printf 'VARENLOK? not an operations file\n' >"$work/corrupt.qxo"
   : >"$work/messages.log"
   files_open_by_dialog "$work/corrupt.qxo" || return
-  while box=$("$xcheck" wait-titled Varenlok 1 799 $([ $boxes -eq 0 ] && echo 10000 || echo 2000)); do
-    read -r bid bx by bw bh <<<"$box"
-    "$xcheck" click $((bx + bw - 50)) $((by + bh - 22))
-    "$xcheck" gone "$bid" 5000 || { fail "a click on OK did not close the message box"; break; }
-    boxes=$((boxes + 1))
-    [ $boxes -lt 5 ] || { fail "message boxes without end"; break; }
-  done
+  answer_message_boxes 10000
   grep -qF "Could not read from file." "$work/messages.log" ||
     fail "the corrupt file gave no \"Could not read from file.\": $(cat "$work/messages.log")"
   "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2))
