@@ -43,9 +43,9 @@ PY
 # write OPRPT.TXT, COSTRPT.TXT and MECHRPT.TXT in the program's folder, each as golden/road.*.txt
 # says. Leaves the three report windows open, the mechanical report's active.
 files_reports() {
-  local spec key file name out
-  for spec in "F10 OPRPT.TXT ops" "F11 COSTRPT.TXT cost" "F12 MECHRPT.TXT mech"; do
-    read -r key file name <<<"$spec"
+  local entry key file name out
+  for entry in "F10 OPRPT.TXT ops" "F11 COSTRPT.TXT cost" "F12 MECHRPT.TXT mech"; do
+    read -r key file name <<<"$entry"
     rm -f "$files_progdir/$file"
     "$xcheck" key "$key"
     wait_written "$files_progdir/$file" || { fail "$key wrote no $file"; continue; }

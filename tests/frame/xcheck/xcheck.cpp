@@ -17,7 +17,7 @@
 //   xcheck dclick X Y                          a double click of the left button there
 //   xcheck drag X0 Y0 X1 Y1 [STEPS]            the left button pressed at X0 Y0, the pointer moved
 //                                              to X1 Y1 in STEPS even steps (10), let go there
-//   xcheck key SPEC...                         keys pressed and let go, e.g. alt+f Right Escape ctrl+shift+t F5 End
+//   xcheck key CHORD...                        keys pressed and let go, e.g. alt+f Right Escape ctrl+shift+t F5 End
 //   xcheck close ID                            the window manager's close request
 // Exit status 0 when the command did what it says.
 #include <xcb/xcb.h>
@@ -174,11 +174,11 @@ void Fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0) {
 int Keys(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     std::vector<xcb_keycode_t> codes;
-    std::string spec = argv[i];
+    std::string chord = argv[i];
     std::size_t start = 0;
-    while (start <= spec.size()) {
-      std::size_t plus = spec.find('+', start);
-      std::string part = spec.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    while (start <= chord.size()) {
+      std::size_t plus = chord.find('+', start);
+      std::string part = chord.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
       xcb_keycode_t code = KeycodeOf(KeysymOf(part));
       if (code == 0) {
         std::fprintf(stderr, "xcheck: no key for \"%s\"\n", part.c_str());
