@@ -176,7 +176,9 @@ if wait_frame; then
   check_folded "Redo brings the brake back"
   "$xcheck" shot "$shots/add-operation.ppm"  # kept for a look at the last state
   # File/Exit once the File popup shows (a loaded machine opens it late).
-  expect_in "$(popup key alt+f)" "E&xit" "File"
+  # A press that came while the program was still busy is lost: the pointer back on the view, one more try.
+  file=$(popup key alt+f) || { "$xcheck" key Escape; "$xcheck" move $((fx + fw / 2)) $((fy + fh / 2)); file=$(popup key alt+f); }
+  expect_in "$file" "E&xit" "File"
   "$xcheck" key x
 fi
 finish
